@@ -1,0 +1,19 @@
+#include "framework/services/gst_context.h"
+
+#include <gst/gst.h>
+
+namespace plenvar::brisq_gstcontext::inline v1_0 {
+namespace {
+
+[[gnu::constructor]] void InitialiseAtLoad() { CGstContext::Get(); }
+
+}  // namespace
+
+CGstContext::CGstContext() { gst_init(nullptr, nullptr); }
+
+CGstContext& CGstContext::Get() {
+  static CGstContext context;
+  return context;
+}
+
+}  // namespace plenvar::brisq_gstcontext::v1_0
