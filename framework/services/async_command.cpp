@@ -9,9 +9,13 @@
 
 namespace plenvar::brisq_utility::inline v1_0 {
 
+CError OperationProblemError() { return {kFailed, kFromUnspecified, "Operation resulted in a problem"}; }
+
+CError OwnerDestroyedError() { return {kCanceled, kFromHandler, "Operation Canceled due to object destroy"}; }
+
 void CAsyncCmdDetails::callErrOperation() const {
   try {
-    Call(callback, CError(kFailed, kFromUnspecified, "Operation resulted in a problem"));
+    Call(callback, OperationProblemError());
   } catch (...) {
     std::fputs("callErrOperation: unknown exception\n", stderr);
   }
@@ -25,7 +29,7 @@ void Op_NotifyCanceled(boost::shared_ptr<CAsyncCmdDetails>& command) {
 
 void Op_Destroyed(boost::shared_ptr<CAsyncCmdDetails>& command) {
   try {
-    Call(command->callback, CError(kCanceled, kFromHandler, "Operation Canceled due to object destroy"));
+    Call(command->callback, OwnerDestroyedError());
   } catch (...) {
     LogCaughtException();  // we are inside a destructor, and the other commands still have to complete
   }

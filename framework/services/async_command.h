@@ -8,6 +8,10 @@ namespace plenvar::brisq_utility::inline v1_0 {
 
 using namespace device_handler;
 
+// How an operation completes when it throws, and when its owner goes before it is done.
+CError OperationProblemError();
+CError OwnerDestroyedError();
+
 // One queued host operation. Its function completes the callback itself; the callback is kept here for the cases in
 // which the function never runs, or throws.
 class CAsyncCmdDetails {
