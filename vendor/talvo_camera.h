@@ -1,0 +1,156 @@
+#pragma once
+
+// The camera class for the vendor's cameras and encoders: it asks the device itself, over its HTTP/XML protocol, where
+// the base answers from the capability profile. Each section below has a source file of its own.
+//
+// The device controller, the PTZ controllers and the event handlers share it, and call it from their threads while
+// bring-up may still be running on another. The cache and each channel list lock themselves; requests share nothing.
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/synchronized_value.hpp>
+
+#include "framework/camera/brisq_camera.h"
+#include "framework/description/capability/values.h"
+#include "framework/services/auth_profile.h"
+#include "framework/services/http_executor.h"
+#include "framework/services/timed_cache.h"
+#include "vendor/channel_ids.h"
+#include "vendor/device_document.h"
+#include "vendor/guarded.h"
+#include "vendor/model_list_document.h"
+#include "vendor/resource_paths.h"
+
+namespace plenvar::talvo_camera {
+
+using namespace brisq_camera_base;
+using brisq_http_utility::CHttpExecutor;
+
+class CTalvoCamera : public CBrisqCamera {
+ public:
+  // Throws when the data directory has no readable model list.
+  CTalvoCamera(const boost::shared_ptr<IDeviceContext>& context, const std::string& address,
+               const boost::shared_ptr<CBrisqModelList>& modelList, const std::string& dataDirectory)
+      : CBrisqCamera(context, address, modelList, dataDirectory),
+        m_resourceCache([this](const std::string& path) { return talGetResourceCallback(path); }),
+        m_modelListParser(ParseModelList(dataDirectory)),
+        m_putHeaders(curl_slist_append(nullptr, "Expect:")),
+        m_putOptFunc([this](void* handle, CHttpExecutor::HTTP_METHOD method) { return PutCallBack(handle, method); }) {
+    if (!m_putHeaders) throw std::bad_alloc();
+  }
+
+  // --- Requests (requests.cpp) ---
+
+  // Replies have been through EraseXmlns. Neither form uses the cache.
+  static CError talGetResource(const std::string& path, std::string& reply, const CAuthentication& credentials,
+                               const brisq_utility::SBrisqAuthProfile& profile, const std::string& host);
+  CError talGetResource(const std::string& path, std::string& reply);
+  // The cache's loader. Throws the request's error.
+  std::string talGetResourceCallback(const std::string& path);
+
+  // The result is that of the device's status reply. A device may answer that a change needs a reboot.
+  CError talPutResource(const std::string& path, const std::string& body, bool rebootIfRequired = true);
+  CError talDeleteResource(const std::string& path, const std::string& body, bool rebootIfRequired = true);
+  CURLcode PutCallBack(void* handle, CHttpExecutor::HTTP_METHOD method);
+
+  // The numbers that an XPath selects in a cached document, up to the first that can't be read. Empty when the request
+  // fails, and `readResult` then says why.
+  std::vector<int> NodeSetGetContent(const std::string& path, const std::string& xpath, CError* readResult = nullptr);
+
+  // --- Bring-up and device type (initialization.cpp) ---
+
+  bool CustomInitialize() override;
+  CError TalCustomInitialize();
+  CError InitDeviceDescription();
+  void TalSetKeysGroup(const std::vector<std::string>& paths, int group);
+  // The streaming channels of a camera. Throws std::out_of_range when the device has no such camera.
+  std::vector<int> TalGetAssociateStreamIds(int camera) const;
+
+  // All false until bring-up has read the device's description.
+  virtual bool talIsIPCamera();
+  virtual bool talIsIPDome();
+  virtual bool talIsEncoder();
+  static bool talIsIPCamera(const std::string& description);
+  static bool talIsIPDome(const std::string& description);
+  static bool talIsEncoder(const std::string& description);
+  // Asks the device.
+  virtual bool talIsFisheye();
+
+  // --- Identity and maintenance (identity.cpp) ---
+
+  bool IsFactoryDefaultsSupported() override { return true; }
+  bool IsRebootSupported() override { return true; }
+  bool IsPowerOffSupported() override { return false; }
+  CError RebootDevice() override;
+  CError ResetToFactoryDefaults() override;
+  CError GetDiscoveryInfoBrief(SDiscoveryInfo& info) override;
+  CError GetUnitModelName(CString& value) override;
+  CError GetUnitSerial(CString& value) override;
+  CError GetUnitFirmwareVersion(CString& value) override;
+  CError GetInterfaceMac(int interface, CString& value) override;
+  CError GetCameraCount(CString& value) override;
+  CError GetCameraName(int camera, CString& value, CRanged& range) override;
+  CError GetCameraMaxStreams(int camera, CString& value) override;
+  CError SetCameraName(int camera, const CString& value) override;
+  CError PreInitGetUnitModelName(std::string& model) override;
+  CError PreInitGetUnitSerial(std::string& serial) override;
+  virtual CError IsUnitFirmwareSupported(CString& value);
+  virtual CError IsUnitModelSupported(CString& value);
+
+  // --- Video (video.cpp) ---
+
+  // --- Audio (audio.cpp) ---
+
+  // --- Image and lens (image.cpp) ---
+
+  // --- Events and dry contacts (events.cpp) ---
+
+  // --- PTZ (ptz.cpp) ---
+
+ protected:
+  // --- Steps for the body of a Guarded operation, which they end when they fail (see guarded.h) ---
+
+  CDeviceDocument ReadCached(const std::string& path);
+  CDeviceDocument ReadUncached(const std::string& path);
+  // The host's credentials for the device, which must be set.
+  CAuthentication RequiredCredentials() const;
+
+  // --- Shared by the settings ---
+
+  // How the profile translates a property's values between the host and the device. Without a map, or a profile, every
+  // value translates to the empty text.
+  brisq_capability::CValueMap ValueMapOf(EP_PROPERTY_ID property) const;
+  // Puts a document, and drops a cache group even if that fails: the device may have kept some of it.
+  CError WriteAndDrop(const std::string& path, const std::string& body, CacheGroup group);
+
+  // Replies by resource path.
+  handler_impl::CTimedCache<std::string, std::string, int> m_resourceCache;
+
+  // Filled by bring-up.
+  boost::synchronized_value<std::string> m_deviceDescription;
+  CChannelIds m_videoInputIds;
+  CChannelIds m_streamingChannelIds;
+  CChannelIds m_audioChannelIds;
+  CChannelIds m_ioInputIds;
+  CChannelIds m_ptzChannelIds;
+  CChannelIds m_ptzCtrlChannelIds;
+  CChannelIds m_imageChannelIds;
+
+ private:
+  enum class Change { Put, Delete };
+
+  CError SendChange(Change change, const std::string& path, const std::string& body, bool rebootIfRequired,
+                    brisq_utility::SCallSite site = {});
+  CError ReadChannelLists();
+  void RegisterCacheGroups();
+  void HidePtzProperties();
+
+  const xml_parser::CXMLParser m_modelListParser;
+  const brisq_http_utility::HeaderList m_putHeaders;
+  const CHttpExecutor::OptionHook m_putOptFunc;
+};
+
+}  // namespace plenvar::talvo_camera
