@@ -1,0 +1,227 @@
+// The controller's life, its queries, and position and movement.
+
+#include "framework/handler/ptz/ptz_controller.h"
+
+#include <functional>
+#include <utility>
+
+#include <boost/thread/lock_guard.hpp>
+
+#include "framework/services/text.h"
+
+namespace plenvar::brisq_ptz_controller::inline v1_0 {
+namespace {
+
+using brisq_utility::LeadingInt;
+
+constexpr auto kAbsoluteMovements = static_cast<PtzMovement>(PtzMovement_Absolute | PtzMovement_AbsoluteCoded);
+constexpr auto kRelativeMovements = static_cast<PtzMovement>(PtzMovement_Relative | PtzMovement_Continuous);
+
+bool IsAxis(PtzAxis axis) { return axis == PtzAxis_Pan || axis == PtzAxis_Tilt || axis == PtzAxis_Zoom; }
+
+bool Supports(CBrisqCamera& camera, PtzMovement movement) {
+  switch (movement) {
+    case PtzMovement_Absolute:
+    case PtzMovement_AbsoluteCoded:
+      return camera.IsAbsolutePtzSupported();
+    case PtzMovement_Relative:
+      return camera.IsRelativePtzSupported();
+    case PtzMovement_Continuous:
+      return camera.IsContinuousPtzSupported();
+    case PtzMovement_Flip:
+      return camera.IsPtzFlipSupported();
+    default:
+      return false;
+  }
+}
+
+PtzMovement Movements(CBrisqCamera& camera) {
+  const bool relative = camera.IsRelativePtzSupported() || camera.IsContinuousPtzSupported();
+  if (camera.IsAbsolutePtzSupported()) return kAbsoluteMovements;
+  return relative ? kRelativeMovements : PtzMovement_None;
+}
+
+CAsyncOp CompleteNow(const CCallback& callback, const CError& result = CError::Success()) {
+  Call(callback, result);
+  return CAsyncOp::Noncancelable();
+}
+
+CAsyncOp Unsupported(const CCallback& callback, const std::string& operation) {
+  return CompleteNow(callback, CError(kNotSupported, kFromHandler, '"' + operation + "\" is not supported"));
+}
+
+CError NoPosition() { return {kAccessFailure, kFromUnspecified, "Could not access device"}; }
+
+struct SPositionTexts {
+  std::string pan, tilt, zoom, iris, focus;
+};
+
+}  // namespace
+
+CPtzController::CPtzController(const boost::shared_ptr<IDeviceContext>& context, int channel,
+                               const std::string& /*address*/, const boost::shared_ptr<CBrisqCamera>& camera,
+                               unsigned /*patternCount*/, SRecordingClock clock)
+    : m_channel(channel),
+      m_context(context),
+      m_camera(camera),
+      m_clock(std::move(clock)),
+      m_credentials(context->getAuthentication()) {
+  // Not a virtual call: the thread may start while a subclass is still being constructed.
+  m_worker.Start([this] { CPtzController::ThreadRun(); });
+}
+
+CPtzController::~CPtzController() { m_worker.Stop(); }
+
+void CPtzController::ThreadRun() { m_worker.Run(); }
+
+void CPtzController::RefreshCredentials() {
+  CAuthentication credentials = m_context->getAuthentication();
+  const boost::lock_guard lock(m_mutex);
+  m_credentials = std::move(credentials);
+}
+
+// Answered at once
+
+CAsyncOp CPtzController::queryMovement(PtzAxis axis, PtzMovement movement, bool& supported, const CCallback& callback) {
+  supported = IsAxis(axis) && Supports(*m_camera, movement);
+  return CompleteNow(callback);
+}
+
+CAsyncOp CPtzController::queryAxisMovement(PtzAxis axis, PtzMovement& movements, const CCallback& callback) {
+  movements = IsAxis(axis) ? Movements(*m_camera) : PtzMovement_None;
+  return CompleteNow(callback);
+}
+
+CAsyncOp CPtzController::queryFeature(PtzFeature feature, bool& supported, const CCallback& callback) {
+  supported = (feature == PtzFeature_Presets && m_camera->IsPtzPresetSupported()) ||
+              (feature == PtzFeature_Patterns && m_camera->IsPtzPatternSupported());
+  return CompleteNow(callback);
+}
+
+CAsyncOp CPtzController::moveToFlipped(const CCallback& callback) {
+  return CompleteNow(callback, m_camera->SetPtzFlipped(m_channel));
+}
+
+CAsyncOp CPtzController::EnterMenu(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::ExitMenu(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::MenuSelect(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::MenuUp(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::MenuDown(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::MenuLeft(const CCallback& callback) { return Unsupported(callback, __func__); }
+CAsyncOp CPtzController::MenuRight(const CCallback& callback) { return Unsupported(callback, __func__); }
+
+// Position
+
+int CPtzController::getPTZPos(std::string& pan, std::string& tilt, std::string& zoom, std::string& iris,
+                              std::string& focus) {
+  return m_camera->GetPtzPosition(m_channel, pan, tilt, zoom, iris, focus) ? -1 : 0;
+}
+
+CAsyncOp CPtzController::getPosition(int& pan, int& tilt, int& zoom, const CCallback& callback) {
+  return Queue(callback, &CPtzController::getPositionSync, std::ref(pan), std::ref(tilt), std::ref(zoom));
+}
+
+CError CPtzController::getPositionSync(int& pan, int& tilt, int& zoom) {
+  SPositionTexts at;
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  pan = LeadingInt(at.pan);
+  tilt = LeadingInt(at.tilt);
+  zoom = LeadingInt(at.zoom);
+  return CError::Success();
+}
+
+CAsyncOp CPtzController::getCodedPosition(CString& position, const CCallback& callback) {
+  return Queue(callback, &CPtzController::getCodedPositionSync, std::ref(position));
+}
+
+CError CPtzController::getCodedPositionSync(CString& position) {
+  SPositionTexts at;
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  position = "pan=" + at.pan + "&tilt=" + at.tilt + "&zoom=" + at.zoom + "&iris=" + at.iris + "&focus=" + at.focus;
+  return CError::Success();
+}
+
+CAsyncOp CPtzController::getAxisPosition(PtzAxis axis, int& position, const CCallback& callback) {
+  return Queue(callback, &CPtzController::getAxisPositionSync, axis, std::ref(position));
+}
+
+CError CPtzController::getAxisPositionSync(PtzAxis axis, int& position) {
+  SPositionTexts at;
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  const std::string byAxis[] = {at.pan, at.tilt, at.zoom};
+  position = IsAxis(axis) ? LeadingInt(byAxis[axis]) : 0;
+  return CError::Success();
+}
+
+// Movement
+
+CAsyncOp CPtzController::moveTo(int pan, int tilt, int zoom, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveToSync, pan, tilt, zoom);
+}
+
+CError CPtzController::moveToSync(int pan, int tilt, int zoom) {
+  return m_camera->SetAbsolutePtz(m_channel, pan, tilt, zoom);
+}
+
+CAsyncOp CPtzController::moveToCodedPosition(const CString& position, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveToCodedPositionSync, position);
+}
+
+CError CPtzController::moveToCodedPositionSync(const CString& position) {
+  return m_camera->SetPtzPosition(m_channel, position);
+}
+
+CAsyncOp CPtzController::moveAxisTo(PtzAxis axis, int position, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveAxisToSync, axis, position);
+}
+
+CError CPtzController::moveAxisToSync(PtzAxis axis, int position) {
+  const CString text = std::to_string(position);
+  switch (axis) {
+    case PtzAxis_Pan:
+      return m_camera->SetPtzPanPos(m_channel, text);
+    case PtzAxis_Tilt:
+      return m_camera->SetPtzTiltPos(m_channel, text);
+    case PtzAxis_Zoom:
+      return m_camera->SetPtzZoomPos(m_channel, text);
+    default:
+      return {kNotSupported, kFromUnspecified, "Not supported feature"};
+  }
+}
+
+CAsyncOp CPtzController::moveBy(int pan, int tilt, int zoom, int /*panSpeed*/, int /*tiltSpeed*/, int focus, int iris,
+                                const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveBySync, pan, tilt, zoom, focus, iris);
+}
+
+CError CPtzController::moveBySync(int pan, int tilt, int zoom, int focus, int iris) {
+  return m_camera->SetRelativePtz(m_channel, pan, tilt, zoom, iris, focus);
+}
+
+CAsyncOp CPtzController::moveAt(int pan, int tilt, int zoom, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveAtSync, pan, tilt, zoom);
+}
+
+CError CPtzController::moveAtSync(int pan, int tilt, int zoom) {
+  return m_camera->SetContinuousPtz(m_channel, pan, tilt, zoom);
+}
+
+CAsyncOp CPtzController::moveFocusAt(int speed, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveFocusAtSync, speed);
+}
+
+CError CPtzController::moveFocusAtSync(int speed) { return m_camera->SetContinuousPtzFocus(m_channel, speed); }
+
+CAsyncOp CPtzController::moveIrisAt(int speed, const CCallback& callback) {
+  return Queue(callback, &CPtzController::moveIrisAtSync, speed);
+}
+
+CError CPtzController::moveIrisAtSync(int speed) { return m_camera->SetContinuousPtzIris(m_channel, speed); }
+
+CAsyncOp CPtzController::LensRefocus(const CCallback& callback) {
+  return Queue(callback, &CPtzController::LensRefocusSync);
+}
+
+CError CPtzController::LensRefocusSync() { return m_camera->SetLensRefocus(m_channel); }
+
+}  // namespace plenvar::brisq_ptz_controller::v1_0
