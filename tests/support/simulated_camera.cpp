@@ -10,7 +10,9 @@ CSimulatedCamera::CSimulatedCamera(const std::string& device, const SCameraSetup
                                  .auth = setup.auth,
                                  .user = setup.user,
                                  .password = setup.password,
-                                 .tls = setup.tls}}) {
+                                 .tls = setup.tls},
+                        .media = setup.media}) {
+  if (setup.media) SetVariable("PV_RTSP_PORT", std::to_string(Rtsp().Port()));
   if (setup.tls && setup.trusted) {
     SetVariable("BRISQ_TLS_CA_FILE", m_directory.Write("camera.pem", Http().CertificatePem()));
   }

@@ -16,6 +16,7 @@ struct SCameraSetup {
   camsim::Auth auth = camsim::Auth::BasicOrDigest;
   bool tls = false;
   bool trusted = true;  // with TLS: BRISQ_TLS_CA_FILE names its certificate while the camera lives
+  bool media = false;   // RTSP and multipart streams; PV_RTSP_PORT names its RTSP port while the camera lives
   std::string address = "127.0.0.1";
   std::string user = kCameraUser;
   std::string password = kCameraPassword;

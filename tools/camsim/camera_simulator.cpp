@@ -1,7 +1,9 @@
 #include "tools/camsim/camera_simulator.h"
 
 #include <boost/thread/lock_guard.hpp>
+#include <gst/gst.h>
 
+#include "tools/camsim/multipart_media.h"
 #include "tools/camsim/resources.h"
 
 namespace plenvar::camsim {
@@ -9,12 +11,23 @@ namespace {
 
 std::string StateText(bool active) { return active ? "active" : "inactive"; }
 
+std::unique_ptr<CRtspServer> StartMedia(const CDocuments& documents, const SCameraOptions& options) {
+  if (!options.media) return nullptr;
+  gst_init(nullptr, nullptr);
+  return std::make_unique<CRtspServer>(documents, options.http, options.rtspPort);
+}
+
 }  // namespace
 
 CCameraSimulator::CCameraSimulator(const SCameraOptions& options)
-    : m_documents(options.folder), m_http([this](const SRequest& request) { return Answer(request); }, options.http) {}
+    : m_documents(options.folder),
+      m_rtsp(StartMedia(m_documents, options)),
+      m_http([this](const SRequest& request) { return Answer(request); }, options.http) {}
 
-CCameraSimulator::~CCameraSimulator() = default;
+CRtspServer& CCameraSimulator::Rtsp() {
+  if (!m_rtsp) throw std::logic_error("this camera was started without media");
+  return *m_rtsp;
+}
 
 std::vector<SRequest> CCameraSimulator::Writes() const {
   std::vector<SRequest> requests = Requests();
@@ -80,9 +93,15 @@ void CCameraSimulator::Recover() {
   m_http.ResumeStalled();
 }
 
-void CCameraSimulator::GoDown() { m_http.Stop(); }
+void CCameraSimulator::GoDown() {
+  m_http.Stop();
+  if (m_rtsp) m_rtsp->Stop();
+}
 
-void CCameraSimulator::ComeBack() { m_http.Start(); }
+void CCameraSimulator::ComeBack() {
+  if (m_rtsp) m_rtsp->Start();
+  m_http.Start();
+}
 
 SReply CCameraSimulator::Answer(const SRequest& request) {
   boost::unique_lock lock(m_mutex);
@@ -93,6 +112,9 @@ SReply CCameraSimulator::Answer(const SRequest& request) {
   }
 
   if (request.method == "GET" && request.Path() == kAlertStreamPath) return SReply::Stream(kMultipartType);
+  if (m_rtsp) {
+    if (boost::optional<SReply> reply = ServeMultipartMedia(m_documents, request)) return *reply;
+  }
   return ServeResource(m_documents, request);
 }
 

@@ -12,12 +12,15 @@
 #include "tools/camsim/documents.h"
 #include "tools/camsim/http_server.h"
 #include "tools/camsim/protocol.h"
+#include "tools/camsim/rtsp_server.h"
 
 namespace plenvar::camsim {
 
 struct SCameraOptions {
   std::filesystem::path folder;  // one of devices/
   SHttpOptions http{};
+  bool media = false;  // starts GStreamer, for RTSP and for multipart streams at "/Live/ID/video" and "/Live/ID/audio"
+  uint16_t rtspPort = 0;  // 0 takes a free one
 };
 
 // A camera on loopback, up from construction to destruction. It answers on threads of its own, and any thread may call
@@ -29,11 +32,12 @@ class CCameraSimulator {
 
   // Throws when the folder can't be read or a port is taken.
   explicit CCameraSimulator(const SCameraOptions& options);
-  ~CCameraSimulator();
 
   // The record of requests, the waits on it, the URL and the certificate.
   CHttpServer& Http() { return m_http; }
   CDocuments& Documents() { return m_documents; }
+  // Throws unless the options asked for media.
+  CRtspServer& Rtsp();
 
   const std::string& Address() const { return m_http.Address(); }
   uint16_t Port() const { return m_http.Port(); }
@@ -72,6 +76,7 @@ class CCameraSimulator {
   SReply Answer(const SRequest& request);
 
   CDocuments m_documents;
+  const std::unique_ptr<CRtspServer> m_rtsp;  // null without media
   boost::mutex m_mutex;
   std::vector<Interceptor> m_interceptors;  // the latest first
   CHttpServer m_http;                       // last, since its threads use the rest

@@ -1,25 +1,22 @@
 #include "tools/camsim/http_auth.h"
 
 #include <iomanip>
-#include <memory>
 #include <random>
 #include <sstream>
 
-#include <glib.h>
+#include "tools/camsim/glib_owner.h"
 
 namespace plenvar::camsim {
 namespace {
 
 const std::string kRealm = "camsim";
 
-std::string Adopt(gchar* text) { return std::unique_ptr<gchar, void (*)(gpointer)>(text, g_free).get(); }
-
 std::string Md5(const std::string& text) {
-  return Adopt(g_compute_checksum_for_string(G_CHECKSUM_MD5, text.c_str(), -1));
+  return TakeText(g_compute_checksum_for_string(G_CHECKSUM_MD5, text.c_str(), -1));
 }
 
 std::string Base64(const std::string& text) {
-  return Adopt(g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size()));
+  return TakeText(g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size()));
 }
 
 // Reads `name="quoted value", name=token, ...`.

@@ -8,7 +8,6 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <microhttpd.h>
-#include <netinet/tcp.h>
 
 #include "tools/camsim/certificate.h"
 #include "tools/camsim/http_auth.h"
@@ -27,12 +26,6 @@ struct SExchange {
   SReply reply;
   int socket = -1;
 };
-
-// Also pushes out whatever the socket is holding back.
-void DisableDelay(int socket) {
-  const int on = 1;
-  setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
 
 MHD_Result OnHeader(void* request, MHD_ValueKind, const char* name, const char* value) {
   static_cast<SRequest*>(request)->headers[boost::to_lower_copy(std::string(name))] = value ? value : "";

@@ -9,6 +9,11 @@
 
 namespace plenvar::camsim {
 
+int OpenTcpSocket();
+
+// Sets TCP_NODELAY, which also pushes out whatever the socket is holding back.
+void DisableDelay(int socket);
+
 // Holds a loopback TCP port without listening on it. Connections are refused while its server is down, and the kernel
 // gives the port to nobody else, so the server can always come back on it (with SO_REUSEADDR).
 class CReservedPort {
@@ -18,6 +23,9 @@ class CReservedPort {
 
   uint16_t Number() const { return ntohs(m_endpoint.sin_port); }
   const sockaddr_in& Endpoint() const { return m_endpoint; }
+
+  // Makes another socket listen on the port. Throws when it can't.
+  void Listen(const CDescriptor& socket) const;
 
  private:
   CDescriptor m_socket;
