@@ -6,6 +6,7 @@
 // The device controller, the PTZ controllers and the event handlers share it, and call it from their threads while
 // bring-up may still be running on another. The cache and each channel list lock themselves; requests share nothing.
 
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ namespace plenvar::talvo_camera {
 
 using namespace brisq_camera_base;
 using brisq_http_utility::CHttpExecutor;
+
+struct SImageSetting;
+struct SSlotRequest;
 
 class CTalvoCamera : public CBrisqCamera {
  public:
@@ -106,9 +110,51 @@ class CTalvoCamera : public CBrisqCamera {
 
   // --- Image and lens (image.cpp) ---
 
+  // The two lists throw std::out_of_range when the device has no such camera.
+  CError GetLensProperties(int camera, CVector<CString>& names) override;
+  CError GetVpaProperties(int camera, CVector<CString>& names) override;
+  CError GetLensDayNightMode(int camera, CString& value, CRanged& range) override;
+  CError GetLensWdr(int camera, CString& value, CRanged& range) override;
+  CError GetVpaVideoStandard(int camera, CString& value, CRanged& range) override;
+  CError GetVpaBrightness(int camera, CString& value, CRanged& range) override;
+  CError GetVpaContrast(int camera, CString& value, CRanged& range) override;
+  CError GetVpaHue(int camera, CString& value, CRanged& range) override;
+  CError GetVpaPanoramicDewarp(int camera, CString& value) override;
+  CError GetVpaPanoramicMount(int camera, CString& value, CRanged& range) override;
+  CError GetVpaSharpness(int camera, CString& value, CRanged& range) override;
+  CError GetVpaSaturation(int camera, CString& value, CRanged& range) override;
+  CError SetLensDayNightMode(int camera, const CString& value) override;
+  CError SetLensWdr(int camera, const CString& value) override;
+  CError SetVpaVideoStandard(int camera, const CString& value) override;
+  CError SetVpaBrightness(int camera, const CString& value) override;
+  CError SetVpaContrast(int camera, const CString& value) override;
+  CError SetVpaHue(int camera, const CString& value) override;
+  CError SetVpaPanoramicMount(int camera, const CString& value) override;
+  CError SetVpaSharpness(int camera, const CString& value) override;
+  CError SetVpaSaturation(int camera, const CString& value) override;
+  // Only camera 0 can be one. False too when the device doesn't answer.
+  virtual bool IsFisheyeChannel(int camera);
+  // A level of the camera's image channel, with its limits on the device's own scale.
+  virtual CError ImageChannelsGetValueRange(int camera, CString& value, CRanged& range, const std::string& xpath);
+
   // --- Events and dry contacts (events.cpp) ---
 
   // --- PTZ (ptz.cpp) ---
+
+  bool IsPtzSupported() override;
+  // By the device's family; the same for all its cameras.
+  CError GetPtzPatternCount(int camera, CString& value) override;
+  CError SetContinuousPtz(int camera, int pan, int tilt, int zoom) override;
+  CError SetContinuousPtzFocus(int camera, int speed) override;
+  CError SetContinuousPtzIris(int camera, int speed) override;
+  // Also serves the base's `AddPtzPresetPos`.
+  CError SetPtzPresetPos(int camera, int preset) override;
+  CError CallPtzPresetPos(int camera, int preset) override;
+  CError ClearPtzPresetPos(int camera, int preset) override;
+  CError SelectPtzPattern(int camera, int pattern) override;
+  CError StartPtzPatternRecord(int camera, int pattern) override;
+  CError StopPtzPatternRecord(int camera, int pattern) override;
+  CError ClearPtzPatternRecord(int camera, int pattern) override;
 
  protected:
   // --- Steps for the body of a Guarded operation, which they end when they fail (see guarded.h) ---
@@ -147,6 +193,16 @@ class CTalvoCamera : public CBrisqCamera {
   CError ReadChannelLists();
   void RegisterCacheGroups();
   void HidePtzProperties();
+
+  std::string OwnerPath(int camera, const SImageSetting& setting) const;
+  CError ReadSetting(const SImageSetting& setting, int camera, CString& value, CRanged& range, SCallSite site = {});
+  CError WriteSetting(const SImageSetting& setting, int camera, const CString& value, SCallSite site = {});
+  void AppendSettingsFound(const std::string& path, std::initializer_list<SImageSetting> settings,
+                           CVector<CString>& names);
+  void RequireFisheye(int camera);
+
+  CError MoveLens(int camera, const char* root, const std::string& part, int speed, SCallSite site = {});
+  CError SendSlotRequest(const SSlotRequest& request, int camera, int index, SCallSite site = {});
 
   const xml_parser::CXMLParser m_modelListParser;
   const brisq_http_utility::HeaderList m_putHeaders;
