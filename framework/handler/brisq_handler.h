@@ -114,14 +114,21 @@ class CBrisqHandler : public CBaseHandler {
                                  const boost::shared_ptr<CBrisqModelList>& modelList);
   virtual void getSnapshotImageAsync(const CSnapshotImage& request);
 
-  // Writes the debug line of an operation that logs in, without the password.
-  static void LogLogin(const std::string& operation, const CAuthentication& authentication);
-
   const boost::shared_ptr<IHandlerContext> m_context;
   const boost::shared_ptr<CBrisqModelList> m_modelList;
 
  private:
+  using IpBody = void (CBrisqHandler::*)(const boost::shared_ptr<CIpAddrParams>&,
+                                         const boost::shared_ptr<CBrisqModelList>&);
+
+  static constexpr char kGenericModel[] = "--Generic";
+
+  // For a log line: without the password.
+  static std::string DescribeLogin(const CAuthentication& authentication);
+  CAuthentication WithDefaultLogin(const char* secure, const char* port) const;
+
   CAsyncOp Post(const CCallback& callback, const CPostedWork::Body& body);
+  CAsyncOp PostIpRequest(IpBody body, const CIpAddrParams& request, const CCallback& callback);
 
   const std::chrono::milliseconds m_queryLimit;
   CVector<CFamilyId> m_families;
