@@ -2,6 +2,8 @@
 
 #include <gst/gst.h>
 
+#include "platform/gst/elements.h"
+
 namespace plenvar::brisq_gstcontext::inline v1_0 {
 namespace {
 
@@ -9,7 +11,10 @@ namespace {
 
 }  // namespace
 
-CGstContext::CGstContext() { gst_init(nullptr, nullptr); }
+CGstContext::CGstContext() {
+  gst_init(nullptr, nullptr);
+  gst::RegisterElements();
+}
 
 CGstContext& CGstContext::Get() {
   static CGstContext context;

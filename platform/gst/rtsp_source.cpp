@@ -1,0 +1,81 @@
+// The RTSP source: a subclass of the stock one, so that no further pad lies in the stream's way and the host's own
+// stock sources stay as they are.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <gst/gst.h>
+
+#include "platform/gst/elements.h"
+
+namespace plenvar::gst {
+namespace {
+
+constexpr char kSdpMediaSignal[] = "sdp-media";
+
+// The URL with the port added, if it names a host and no port.
+std::string WithDefaultPort(std::string url, const std::string& port) {
+  const std::size_t slashes = url.find("//");
+  if (slashes == std::string::npos) return url;
+  const std::size_t end = std::min(url.find_first_of("/?#", slashes + 2), url.size());
+  // What comes last before the path tells: a colon starts a port, unless it is in a password or an IPv6 address.
+  const std::size_t mark = url.find_last_of(":]@/", end - 1);
+  const bool lacksHost = mark == end - 1 && url[mark] != ']';
+  return url[mark] == ':' || lacksHost ? url : url.insert(end, ':' + port);
+}
+
+void ApplyDefaultPort(GstElement* source) {
+  const char* port = std::getenv("PV_RTSP_PORT");
+  g_autofree gchar* location = nullptr;
+  g_object_get(source, "location", &location, nullptr);
+  if (port && *port && location) g_object_set(source, "location", WithDefaultPort(location, port).c_str(), nullptr);
+}
+
+GstStateChangeReturn ChangeState(GstElement* source, GstStateChange transition) {
+  if (transition == GST_STATE_CHANGE_NULL_TO_READY) ApplyDefaultPort(source);
+  return GST_ELEMENT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(source)))->change_state(source, transition);
+}
+
+gboolean SelectStream(GstElement* source, guint /*index*/, GstCaps* caps, gpointer) {
+  if (!g_signal_has_handler_pending(source, g_signal_lookup(kSdpMediaSignal, G_OBJECT_TYPE(source)), 0, FALSE)) {
+    return TRUE;
+  }
+  const char* name = gst_structure_get_string(gst_caps_get_structure(caps, 0), "media");
+  const SSdpMedia media{name ? name : ""};
+  gboolean wanted = FALSE;
+  g_signal_emit_by_name(source, kSdpMediaSignal, &media, &wanted);
+  return wanted;
+}
+
+void InitClass(gpointer sourceClass, gpointer) {
+  GST_ELEMENT_CLASS(sourceClass)->change_state = ChangeState;
+  g_signal_new(kSdpMediaSignal, G_TYPE_FROM_CLASS(sourceClass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
+               G_TYPE_BOOLEAN, 1, G_TYPE_POINTER);
+}
+
+// The stock source has no public header, so its sizes are asked for.
+GType RegisterSubclass(GType stock) {
+  GTypeQuery sizes{};
+  g_type_query(stock, &sizes);
+  return g_type_register_static_simple(stock, "PvRtspSrc", sizes.class_size, InitClass, sizes.instance_size, nullptr,
+                                       GTypeFlags{});
+}
+
+}  // namespace
+
+GstElement* CreateRtspSource(const char* name) {
+  g_autoptr(GstElementFactory) listed = gst_element_factory_find("rtspsrc");
+  if (!listed) return nullptr;
+  g_autoptr(GstPluginFeature) loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(listed));
+  if (!loaded) return nullptr;
+  static const GType type = RegisterSubclass(gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(loaded)));
+
+  // Over TCP a recording loses no packet and none comes out of order, so there is nothing to wait for.
+  auto* source = GST_ELEMENT(g_object_new(type, "name", name, "latency", 0U, nullptr));
+  gst_util_set_object_arg(G_OBJECT(source), "protocols", "tcp");
+  g_signal_connect(source, "select-stream", G_CALLBACK(SelectStream), nullptr);
+  return source;
+}
+
+}  // namespace plenvar::gst
