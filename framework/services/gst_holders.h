@@ -9,6 +9,9 @@
 
 namespace plenvar::gst {
 
+template <typename T>
+class weak_gptr;
+
 // Owns one reference to a GObject, or to a mini object such as caps.
 template <typename T>
 class ref_gptr {
@@ -30,12 +33,10 @@ class ref_gptr {
   // element is added to then takes its own.
   template <typename U>
   static ref_gptr xfer(U* object) {
-    ref_gptr holder;
-    holder.m_object = Cast<T>(object);
     if constexpr (!kIsMiniObject) {
       if (object) g_object_take_ref(object);
     }
-    return holder;
+    return ref_gptr(Cast<T>(object));
   }
 
   // The object, seen as a U. No reference is taken.
@@ -50,6 +51,10 @@ class ref_gptr {
   explicit operator bool() const { return m_object != nullptr; }
 
  private:
+  friend class weak_gptr<T>;
+
+  explicit ref_gptr(T* owned) : m_object(owned) {}
+
   static constexpr bool kIsMiniObject = std::is_same_v<T, GstCaps> || std::is_same_v<T, GstBuffer> ||
                                         std::is_same_v<T, GstEvent> || std::is_same_v<T, GstMessage>;
 
@@ -103,8 +108,8 @@ class weak_gptr {
   void init_ptr(T* object) { g_weak_ref_set(&m_reference, object); }
   void reset() { init_ptr(nullptr); }
 
-  // Empty once the object is gone.
-  ref_gptr<T> lock() const { return ref_gptr<T>::xfer(static_cast<T*>(g_weak_ref_get(&m_reference))); }
+  // Empty once the object is gone. A floating reference stays floating: it is still its maker's to hand on.
+  ref_gptr<T> lock() const { return ref_gptr<T>(static_cast<T*>(g_weak_ref_get(&m_reference))); }
 
  private:
   mutable GWeakRef m_reference;
