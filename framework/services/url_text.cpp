@@ -61,7 +61,8 @@ std::string HideCredentials(std::string url) {
   if (!authority) return url;
 
   // A port that is no number is the start of a password with an unencoded "/", "?" or "#", which ends further on.
-  const bool cutShort = url.find_first_not_of("0123456789", authority->port + 1) < authority->end;
+  const bool cutShort = authority->port + 1 == authority->end ||
+                        url.find_first_not_of("0123456789", authority->port + 1) < authority->end;
   const std::size_t lastAt = url.rfind('@');
   const std::size_t host = cutShort && lastAt != kNowhere ? std::max(lastAt + 1, authority->host) : authority->host;
   return url.erase(authority->begin, host - authority->begin);
