@@ -2,6 +2,7 @@
 
 // The host's property model: requests, values, ranges and answers. Everything travels as text.
 
+#include <locale>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -100,6 +101,7 @@ inline CString MakePropValue(bool value) { return value ? "1" : "0"; }
 template <typename T>
 T ConvertPropValue(const CString& text) {
   std::istringstream in(text.str());
+  in.imbue(std::locale::classic());  // "12.5" is a number whatever the host's locale is
   T value{};
   if (!(in >> std::noskipws >> value) || in.peek() != std::istringstream::traits_type::eof()) {
     throw CTypeError(typeid(T).name());
