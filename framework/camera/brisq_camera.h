@@ -65,6 +65,7 @@ using brisq_capability::SBrisqVideoStreamCapability;
 using brisq_http_utility::CHandlerAuth;
 
 class CStreamRegistry;
+struct SPipelineKind;
 
 // The settings of one audio stream.
 struct SBrisqAudValsInDb {
@@ -503,6 +504,11 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
 
   template <typename StreamType>
   CError RenderStreamUrl(StreamType type, const std::string& scope, std::string& url);
+
+  CError BuildVideoPipeline(const SPipelineKind& kind, IStreamController*& controller, const SVideoStreamId& id,
+                            const std::string& url);
+  CError BuildAudioPipeline(const SPipelineKind& kind, IStreamController*& controller, const SAudioStreamId& id,
+                            const std::string& url, const SBrisqAudValsInDb& values);
 
   boost::mutex m_bringUpMutex;  // guards the next two
   bool m_firstAttemptMade = false;

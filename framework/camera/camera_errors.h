@@ -18,6 +18,8 @@ inline CError UnsupportedOperationError() { return {kNotSupported, kFromHandler,
 
 inline CError NoCredentialsError() { return {kBadAuthentication, kFromHandler, "Unable to get Authentication data"}; }
 
+inline CError BadStreamIdError() { return {kBadArgument, kFromHandler, "Bad stream ID specified"}; }
+
 inline CError UnknownStreamError() { return {kBadArgument, kFromUnspecified, "Failed to find stream id."}; }
 
 }  // namespace plenvar::brisq_camera_base::v1_0
