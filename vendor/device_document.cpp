@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/services/log.h"
+#include "framework/services/text.h"
 #include "vendor/guarded.h"
 
 namespace plenvar::talvo_camera {
@@ -84,6 +85,8 @@ void CDeviceDocument::SetText(const std::string& xpath, const std::string& text)
 }
 
 int ToNumber(const std::string& text) { return ConvertPropValue<int>(text); }
+
+std::vector<std::string> OptionsOf(const Node& element) { return brisq_utility::Split(element.GetProp("opt"), ','); }
 
 std::string BuildDocument(const std::string& root, const std::vector<SChildElement>& children) {
   xml_parser::CXMLParser document;

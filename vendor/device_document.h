@@ -35,6 +35,9 @@ class CDeviceDocument : public xml_parser::CXMLParser {
 // Throws unless the whole text is a decimal integer.
 int ToNumber(const std::string& text);
 
+// The values that a setting accepts, as an element of a capabilities document lists them. Empty items count.
+std::vector<std::string> OptionsOf(const Node& element);
+
 struct SChildElement {
   std::string name;
   std::string text;  // plain

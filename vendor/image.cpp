@@ -52,8 +52,6 @@ constexpr std::string_view kFisheyeModes[] = {"mode1", "mode2", "mode3"};
 
 void Trace(SCallSite site = {}) { LogDebug("%s, %d", site.operation, site.line); }
 
-std::vector<std::string> OptionsOf(const Node& element) { return Split(element.GetProp("opt"), ','); }
-
 void AppendNames(CVector<CString>& names, std::initializer_list<EP_PROPERTY_ID> ids) {
   for (const EP_PROPERTY_ID id : ids)
     names.emplace_back(kPropertyTable[id].name);

@@ -33,6 +33,12 @@ using brisq_http_utility::CHttpExecutor;
 struct SImageSetting;
 struct SSlotRequest;
 
+// Orders resolutions such as "640x480" by the sum of their sides. Throws for a side that is no number.
+bool CompareResolutionBySum(const std::string& a, const std::string& b);
+
+// The device's audio codecs that the host is offered.
+std::vector<std::string> AudioCodecFilter(const std::vector<std::string>& names);
+
 class CTalvoCamera : public CBrisqCamera {
  public:
   // Throws when the data directory has no readable model list.
@@ -104,10 +110,6 @@ class CTalvoCamera : public CBrisqCamera {
   virtual CError IsUnitFirmwareSupported(CString& value);
   virtual CError IsUnitModelSupported(CString& value);
 
-  // --- Video (video.cpp) ---
-
-  // --- Audio (audio.cpp) ---
-
   // --- Image and lens (image.cpp) ---
 
   // The two lists throw std::out_of_range when the device has no such camera.
@@ -136,6 +138,41 @@ class CTalvoCamera : public CBrisqCamera {
   virtual bool IsFisheyeChannel(int camera);
   // A level of the camera's image channel, with its limits on the device's own scale.
   virtual CError ImageChannelsGetValueRange(int camera, CString& value, CRanged& range, const std::string& xpath);
+
+  // --- Video (video.cpp) ---
+
+  using CBrisqCamera::GetVideoCodecStreams;
+  using CBrisqCamera::GetVideoResourceCapabilities;
+  using CBrisqCamera::GetVideoResourceCodecs;
+  using CBrisqCamera::GetVideoResourceConfig;
+
+  // Changes the camera's first stream to the best codec that it offers.
+  CError InitializeVideoInput(int camera) override;
+  CError GetVideoResourceCodecs(int camera, const CNvrResourceId& resource, const CCameraProfileId& profile,
+                                std::vector<VideoCodec>& codecs) override;
+  CError CreateVideoStream(IStreamController*& controller, const CString& id) override;
+  CError GetVideoResourceConfig(int camera, const CNvrResourceId& resource, const CCameraProfileId& profile,
+                                SBrisqVideoStreamConfig& config) override;
+  CError GetVideoResourceCapabilities(int camera, const CNvrResourceId& resource, const CCameraProfileId& profile,
+                                      std::map<VideoCodec, SBrisqVideoStreamCapability>& capabilities) override;
+  // These three throw for a camera or a resource that the device doesn't have.
+  CError GetVideoResourceCount(int camera, CString& value) override;
+  CError SetVideoResourceConfig(int camera, CNvrResourceId resource, CCameraProfileId profile,
+                                const SBrisqVideoStreamConfig& config) override;
+  CError GetVideoStreamUrl(const SBrisqVideoStreamConfig& config, int camera, VideoCodec codec,
+                           const CNvrResourceId& resource, const CCameraProfileId& profile, std::string& url) override;
+  virtual CError GetVideoCodecStreams(int camera, VideoCodec codec, int stream, CVector<CString>& values);
+
+  // --- Audio (audio.cpp) ---
+
+  bool IsAudioSupported() override;
+  CError CreateAudioStream(IStreamController*& controller, const CString& id) override;
+  CError GetAudioInputCount(CString& value) override;
+  CError GetAudioInputVolume(int input, CString& value, CRanged& range) override;
+  CError GetAudioInputCodecCount(int input, CString& value) override;
+  CError GetAudioInputCodecId(int input, int index, CString& value) override;
+  // First switches the device's audio on, in that codec. Throws for an input or a codec that it can't name.
+  CError GetAudioStreamUrl(SBrisqAudValsInDb& values, SAudioStreamId id, std::string& url) override;
 
   // --- Events and dry contacts (events.cpp) ---
 
@@ -193,6 +230,13 @@ class CTalvoCamera : public CBrisqCamera {
   CError ReadChannelLists();
   void RegisterCacheGroups();
   void HidePtzProperties();
+
+  // The id of a video resource's streaming channel. Throws std::out_of_range when there is none.
+  int StreamingChannelOf(int camera, int resource) const;
+  CDeviceDocument ReadStreamingLimits(int camera, int resource);
+  std::vector<std::string> OfferedAudioCodecs(int input);
+  // Logs the URL without its password.
+  std::string RtspUrl(const CAuthentication& credentials, int channel, SCallSite site) const;
 
   std::string OwnerPath(int camera, const SImageSetting& setting) const;
   CError ReadSetting(const SImageSetting& setting, int camera, CString& value, CRanged& range, SCallSite site = {});
