@@ -502,8 +502,12 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   template <typename Ask>
   CError AskIdentity(const char* operation, Ask ask);
 
-  template <typename StreamType>
-  CError RenderStreamUrl(StreamType type, const std::string& scope, std::string& url);
+  bool HasPtzSlots(EP_PROPERTY_ID count, const char* operation) const;
+  bool DescribesAny(std::initializer_list<const char*> names) const;
+
+  CError GetStreamSetting(EP_PROPERTY_ID property, const char* suffix, const SVideoStreamId& id, CString& value,
+                          CRanged& range);
+  CError SetStreamSetting(const char* suffix, const SVideoStreamId& id, const CString& value);
 
   CError BuildVideoPipeline(const SPipelineKind& kind, IStreamController*& controller, const SVideoStreamId& id,
                             const std::string& url);

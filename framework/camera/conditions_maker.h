@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "framework/services/text.h"
 #include "platform/handlerapi/property.h"
+#include "platform/handlerimpl/stream_ids.h"
 
 namespace plenvar::brisq_camera_base::inline v1_0 {
 
@@ -31,5 +33,8 @@ std::string MakeConditions(const CProperty& property);
 
 inline std::string CameraScope(int camera) { return SConditionsMaker::Make("camera", camera); }
 inline std::string InputScope(int input) { return SConditionsMaker::Make("input", input); }
+inline std::string AudioScope(const handler_impl::SAudioStreamId& id) {
+  return SConditionsMaker::Make("input", id.input)("codec", brisq_utility::ToText(id.codec));
+}
 
 }  // namespace plenvar::brisq_camera_base::v1_0
