@@ -38,9 +38,10 @@ void CBrisqController::CreateVideoStreamAsync(IStreamController*& stream, const 
   m_camera->CheckTcpConnection(0, state);  // refreshes what IsDeviceOnline answers
   if (!m_camera->IsDeviceOnline(0) || !m_camera->initialize()) return Call(callback, NotInitializedError());
 
-  const CError result = m_camera->CreateVideoStream(stream, id);
-  m_cache.EraseAll();  // setting a stream up can change the camera's settings, even when it fails
-  Call(callback, result);
+  // Setting a stream up can change the camera's settings, even when it fails or throws. Only this thread fills the
+  // cache.
+  m_cache.EraseAll();
+  Call(callback, m_camera->CreateVideoStream(stream, id));
 }
 
 void CBrisqController::CreateAudioStreamAsync(IStreamController*& stream, const CString& id,
