@@ -11,24 +11,27 @@
 #define GLIB_OWN(function) \
   static const auto glibOwn = reinterpret_cast<decltype(&function)>(dlsym(RTLD_NEXT, #function))
 
-void g_mutex_lock(GMutex* mutex) {
-  GLIB_OWN(g_mutex_lock);
-  glibOwn(mutex);
-  __tsan_acquire(mutex);
-}
+#define SHOW_MUTEX(Mutex, prefix)           \
+  void prefix##_lock(Mutex* mutex) {        \
+    GLIB_OWN(prefix##_lock);                \
+    glibOwn(mutex);                         \
+    __tsan_acquire(mutex);                  \
+  }                                         \
+  gboolean prefix##_trylock(Mutex* mutex) { \
+    GLIB_OWN(prefix##_trylock);             \
+    const gboolean locked = glibOwn(mutex); \
+    if (locked) __tsan_acquire(mutex);      \
+    return locked;                          \
+  }                                         \
+  void prefix##_unlock(Mutex* mutex) {      \
+    GLIB_OWN(prefix##_unlock);              \
+    __tsan_release(mutex);                  \
+    glibOwn(mutex);                         \
+  }
 
-gboolean g_mutex_trylock(GMutex* mutex) {
-  GLIB_OWN(g_mutex_trylock);
-  const gboolean locked = glibOwn(mutex);
-  if (locked) __tsan_acquire(mutex);
-  return locked;
-}
-
-void g_mutex_unlock(GMutex* mutex) {
-  GLIB_OWN(g_mutex_unlock);
-  __tsan_release(mutex);
-  glibOwn(mutex);
-}
+SHOW_MUTEX(GMutex, g_mutex)
+// This one is a POSIX mutex, but tsan.supp hides those that GLib and GStreamer take.
+SHOW_MUTEX(GRecMutex, g_rec_mutex)
 
 void g_cond_wait(GCond* condition, GMutex* mutex) {
   GLIB_OWN(g_cond_wait);
@@ -43,26 +46,6 @@ gboolean g_cond_wait_until(GCond* condition, GMutex* mutex, gint64 deadline) {
   const gboolean signalled = glibOwn(condition, mutex, deadline);
   __tsan_acquire(mutex);
   return signalled;
-}
-
-// This one is a POSIX mutex, but tsan.supp hides those that GLib and GStreamer take.
-void g_rec_mutex_lock(GRecMutex* mutex) {
-  GLIB_OWN(g_rec_mutex_lock);
-  glibOwn(mutex);
-  __tsan_acquire(mutex);
-}
-
-gboolean g_rec_mutex_trylock(GRecMutex* mutex) {
-  GLIB_OWN(g_rec_mutex_trylock);
-  const gboolean locked = glibOwn(mutex);
-  if (locked) __tsan_acquire(mutex);
-  return locked;
-}
-
-void g_rec_mutex_unlock(GRecMutex* mutex) {
-  GLIB_OWN(g_rec_mutex_unlock);
-  __tsan_release(mutex);
-  glibOwn(mutex);
 }
 
 // The names in parentheses are also macros.
