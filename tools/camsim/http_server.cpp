@@ -228,7 +228,7 @@ CHttpServer::CHttpServer(Handler handler, const SHttpOptions& options)
   Start();
 }
 
-CHttpServer::~CHttpServer() { Stop(); }
+CHttpServer::~CHttpServer() { Stop(); }  // NOLINT(bugprone-exception-escape): only if a mutex is broken
 
 const std::string& CHttpServer::Address() const { return m_impl->m_options.address; }
 

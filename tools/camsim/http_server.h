@@ -40,7 +40,7 @@ class CHttpServer {
 
   // Throws when it can't listen.
   explicit CHttpServer(Handler handler, const SHttpOptions& options = {});
-  ~CHttpServer();
+  ~CHttpServer();  // NOLINT(bugprone-exception-escape): only if a mutex is broken
 
   const std::string& Address() const;
   uint16_t Port() const;

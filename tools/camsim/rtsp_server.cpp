@@ -10,7 +10,7 @@ CRtspServer::CRtspServer(const CDocuments& documents, const SHttpOptions& option
   Start();
 }
 
-CRtspServer::~CRtspServer() { Stop(); }
+CRtspServer::~CRtspServer() { Stop(); }  // NOLINT(bugprone-exception-escape): only if a mutex is broken
 
 void CRtspServer::Start() {
   const boost::lock_guard lock(m_listenerMutex);

@@ -26,7 +26,7 @@ class CRtspServer {
   // Takes address and credentials from the options of the HTTP side. Port 0 takes a free one. GStreamer must be
   // initialised. Throws when it can't listen.
   CRtspServer(const CDocuments& documents, const SHttpOptions& options, uint16_t port);
-  ~CRtspServer();
+  ~CRtspServer();  // NOLINT(bugprone-exception-escape): only if a mutex is broken
 
   uint16_t Port() const { return m_port.Number(); }
 

@@ -1,3 +1,4 @@
+#include <boost/algorithm/string/join.hpp>
 #include <gmock/gmock.h>
 #include <gst/app/gstappsink.h>
 
@@ -63,6 +64,8 @@ class CPlayer {
   ElementPtr m_pipeline{nullptr, gst_object_unref};
 };
 
+std::string Chain(const std::vector<std::string>& elements) { return boost::join(elements, " ! "); }
+
 std::string Login(const std::string& password) {
   return std::string(" name=source user-id=") + kCameraUser + " user-pw=\"" + password + "\"";
 }
@@ -98,8 +101,8 @@ TEST(SimulatedMedia, VideoFollowsTheChannelSettings) {
   const auto hasSize = HasSubstr("width=(int)320, height=(int)240");
   for (const auto& [codec, depayloader, partType, decoder] : cases) {
     Configure(camera, "Video/videoCodecType", codec);
-    EXPECT_THAT(CPlayer(RtspSource(camera) + " ! " + depayloader + " ! " + decoder).Play(), hasSize) << codec;
-    EXPECT_THAT(CPlayer(HttpSource(camera, "video") + " ! " + partType + " ! " + decoder).Play(), hasSize) << codec;
+    EXPECT_THAT(CPlayer(Chain({RtspSource(camera), depayloader, decoder})).Play(), hasSize) << codec;
+    EXPECT_THAT(CPlayer(Chain({HttpSource(camera, "video"), partType, decoder})).Play(), hasSize) << codec;
   }
 }
 
@@ -116,7 +119,7 @@ TEST(SimulatedMedia, AudioFollowsTheChannelSettingsAndPlaysWithoutTheVideo) {
   Configure(camera, "Audio/enabled", "true");
   for (const auto& [codec, decoder, partType] : cases) {
     Configure(camera, "Audio/audioCompressionType", codec);
-    EXPECT_THAT(CPlayer(RtspSource(camera) + " ! " + decoder, "audio").Play(), HasSubstr("audio/x-raw")) << codec;
+    EXPECT_THAT(CPlayer(Chain({RtspSource(camera), decoder}), "audio").Play(), HasSubstr("audio/x-raw")) << codec;
     if (partType.empty()) continue;
     EXPECT_EQ(CPlayer(HttpSource(camera, "audio")).Play(), partType);
   }
