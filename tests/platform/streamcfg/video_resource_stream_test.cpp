@@ -13,10 +13,11 @@ std::string Document(const std::string& settings) {
 
 TEST(VideoResourceStream, WritesTheSettingsThatAreSetInTheirOrder) {
   EXPECT_EQ(CVideoResourceStream("h264", "1280x720", 25, {}, {}, {}, {}, {}, {}).getXmlDump(), Document(kRequired));
-  EXPECT_EQ(CVideoResourceStream("h264", "1280x720", 25, 0, {"VBR"}, 2, 3, {"Main"}, -4).getXmlDump(),
-            Document(kRequired + std::string("<Quality>0</Quality><BitRateControl>VBR</BitRateControl>"
-                                             "<BitRate>2</BitRate><MaxBitRate>3</MaxBitRate><Profile>Main</Profile>"
-                                             "<KeyFrameInterval>-4</KeyFrameInterval>")));
+  EXPECT_EQ(
+      CVideoResourceStream("h264", "1280x720", 25, 0, std::string("VBR"), 2, 3, std::string("Main"), -4).getXmlDump(),
+      Document(kRequired + std::string("<Quality>0</Quality><BitRateControl>VBR</BitRateControl>"
+                                       "<BitRate>2</BitRate><MaxBitRate>3</MaxBitRate><Profile>Main</Profile>"
+                                       "<KeyFrameInterval>-4</KeyFrameInterval>")));
 }
 
 TEST(VideoResourceStream, ReadsTheSettingsInAnyOrder) {
