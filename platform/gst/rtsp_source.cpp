@@ -71,8 +71,9 @@ GstElement* CreateRtspSource(const char* name) {
   if (!loaded) return nullptr;
   static const GType type = RegisterSubclass(gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(loaded)));
 
-  // Over TCP a recording loses no packet and none comes out of order, so there is nothing to wait for.
-  auto* source = GST_ELEMENT(g_object_new(type, "name", name, "latency", 0U, nullptr));
+  // Over TCP a recording loses no packet. The stock latency stays: packets in order don't wait for it, and with less
+  // the timestamps would follow the network's jitter in place of the camera's clock.
+  auto* source = GST_ELEMENT(g_object_new(type, "name", name, nullptr));
   gst_util_set_object_arg(G_OBJECT(source), "protocols", "tcp");
   g_signal_connect(source, "select-stream", G_CALLBACK(SelectStream), nullptr);
   return source;

@@ -8,7 +8,7 @@ namespace plenvar::camsim {
 namespace {
 
 // Codec tables, by the device's names. The video encoders hold no frame back and start no threads, since many run at
-// once.
+// once. Like a camera, no payloader puts two frames into one packet, where they would share a timestamp.
 using Codecs = std::map<std::string, SEncoding>;
 
 Codecs VideoCodecs(const std::string& picture, const std::string& keyFrameInterval) {
@@ -18,8 +18,8 @@ Codecs VideoCodecs(const std::string& picture, const std::string& keyFrameInterv
             " ! video/x-h264,stream-format=byte-stream",
         "rtph264pay config-interval=-1", "video/h264"}},
       {"MPEG4",
-       {picture + "avenc_mpeg4 threads=1 gop-size=" + keyFrameInterval + " name=" + kUntimedEncoder, "rtpmp4vpay",
-        "video/mpeg4"}},
+       {picture + "avenc_mpeg4 threads=1 gop-size=" + keyFrameInterval + " name=" + kUntimedEncoder,
+        "rtpmp4vpay max-ptime=0", "video/mpeg4"}},
       {"MJPEG", {picture + "jpegenc", "rtpjpegpay", "image/jpeg"}},
   };
 }

@@ -47,7 +47,12 @@ std::string Branch(const SEncoding& encoding, const std::string& payloaderName) 
 
 GstPadProbeReturn StampWithRunningTime(GstPad* pad, GstPadProbeInfo* info, gpointer) {
   GstBuffer* frame = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
-  GST_BUFFER_PTS(frame) = GST_BUFFER_DTS(frame) = gst_element_get_current_running_time(GST_PAD_PARENT(pad));
+  // An encoder moves its segment a long way from 0, and a time before the segment counts as none.
+  const GstSegment* segment = nullptr;
+  const auto event = Own(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0), gst_event_unref);
+  gst_event_parse_segment(event.get(), &segment);
+  const GstClockTime now = gst_element_get_current_running_time(GST_PAD_PARENT(pad));
+  GST_BUFFER_PTS(frame) = GST_BUFFER_DTS(frame) = gst_segment_position_from_running_time(segment, GST_FORMAT_TIME, now);
   info->data = frame;
   return GST_PAD_PROBE_OK;
 }
