@@ -6,6 +6,7 @@
 
 #include "framework/camera/brisq_camera.h"
 #include "framework/camera/device_keys.h"
+#include "framework/camera/events/event_attachments.h"
 #include "framework/camera/media/stream_registry.h"
 #include "framework/description/capability/simple_capability.h"
 #include "framework/description/eq_model_map.h"
@@ -55,7 +56,8 @@ CBrisqCamera::CBrisqCamera(const boost::shared_ptr<IDeviceContext>& context, con
       m_address(address),
       m_modelList(modelList),
       m_dataDirectory(dataDirectory),
-      m_streamRegistry(std::make_unique<CStreamRegistry>()) {}
+      m_streamRegistry(std::make_unique<CStreamRegistry>()),
+      m_eventAttachments(std::make_unique<CEventAttachments>(this)) {}
 
 CBrisqCamera::~CBrisqCamera() {
   if (m_retry) m_retry->End();

@@ -44,6 +44,7 @@ class CBrisqEventHandlerBlur;
 class CBrisqEventHandlerDc;
 class CBrisqEventHandlerFace;
 class CBrisqEventHandlerMotion;
+class CBrisqEventService;
 class CBrisqMetaHandlerFace;
 class CBrisqMetaHandlerMotion;
 class CBrisqModelList;
@@ -53,6 +54,7 @@ enum BrisqEventType : int;
 struct SBrisqAnalyticsProperties;
 struct SBrisqEventConnectionOption;
 struct SBrisqEventDcProperties;
+struct SEventStreamId;
 }  // namespace plenvar::brisq_utility::v1_0
 
 namespace plenvar::brisq_camera_base::inline v1_0 {
@@ -64,6 +66,7 @@ using namespace handler_impl;
 using brisq_capability::SBrisqVideoStreamCapability;
 using brisq_http_utility::CHandlerAuth;
 
+class CEventAttachments;
 class CStreamRegistry;
 struct SPipelineKind;
 
@@ -219,6 +222,8 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   virtual CError CreateMultiEventStream(IEventStreamController*& controller);
   virtual CError GetAnalyticsStreamProperties(const std::string& type, SBrisqAnalyticsProperties& properties);
   virtual CError CreateVideoAnalyticsStream(IStreamController*& controller, const CString& type);
+  // For the controllers of these streams.
+  CEventAttachments& GetEventAttachments() const { return *m_eventAttachments; }
 
   // ---- Stored stream settings
 
@@ -514,6 +519,10 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   CError BuildAudioPipeline(const SPipelineKind& kind, IStreamController*& controller, const SAudioStreamId& id,
                             const std::string& url, const SBrisqAudValsInDb& values);
 
+  void AttachVideoHandler(CBrisqEventService& service, const gst::weak_gptr<GstElement>& appsrc,
+                          const SBrisqEventConnectionOption& option, const SEventStreamId& id);
+  void DetachVideoHandler(CBrisqEventService& service, const SEventStreamId& id);
+
   boost::mutex m_bringUpMutex;  // guards the next two
   bool m_firstAttemptMade = false;
   boost::shared_ptr<SRetry> m_retry;
@@ -529,6 +538,7 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   std::atomic<long> m_acceptedAuth = brisq_http_utility::kAuthAny;
 
   const std::unique_ptr<CStreamRegistry> m_streamRegistry;
+  const std::unique_ptr<CEventAttachments> m_eventAttachments;
 };
 
 }  // namespace plenvar::brisq_camera_base::v1_0

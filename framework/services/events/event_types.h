@@ -25,6 +25,9 @@ std::ostream& operator<<(std::ostream& out, const BrisqEventType& type);
 // Reads one word leniently, by the fragments it contains in any letter case: "FaceMeta" is Face_MetaStream.
 std::istream& operator>>(std::istream& in, BrisqEventType& type);
 
+// Dry contacts belong to the device, not to one of its video inputs.
+inline constexpr int kDryContactCamera = 0;
+
 // Its text is "0/Dry_Contact/3".
 struct SEventStreamId {
   SEventStreamId(int camera, BrisqEventType type, int index) : camera(camera), type(type), index(index) {}
@@ -34,7 +37,7 @@ struct SEventStreamId {
 
   auto operator<=>(const SEventStreamId&) const = default;
 
-  int camera;  // the video input; 0 for a dry contact
+  int camera;
   BrisqEventType type;
   int index;
 };
