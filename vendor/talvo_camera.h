@@ -50,6 +50,7 @@ class CTalvoCamera : public CBrisqCamera {
         m_putHeaders(curl_slist_append(nullptr, "Expect:")),
         m_putOptFunc([this](void* handle, CHttpExecutor::HTTP_METHOD method) { return PutCallBack(handle, method); }) {
     if (!m_putHeaders) throw std::bad_alloc();
+    InstallEventConnection();
   }
 
   // --- Requests (requests.cpp) ---
@@ -176,6 +177,25 @@ class CTalvoCamera : public CBrisqCamera {
 
   // --- Events and dry contacts (events.cpp) ---
 
+  CError GetEventConnectionOptions(int input, BrisqEventType type, SBrisqEventConnectionOption& option) override;
+  // The same for every input, so that a device has one channel. It holds the password.
+  virtual CError GetEventStreamUrl(int input, std::string& url);
+  CError GetEventStreamProperties(int input, SBrisqEventDcProperties& properties) override;
+  CError InitializeEventInput(int /*input*/) override { return CError::Success(); }
+  CError CreateEventStream(IStreamController*& controller, int input) override;
+  // Only camera 0 has these two.
+  CError GetVideoEventTypes(int camera, CVector<CString>& values) override;
+  CError GetVideoEventProperties(int camera, CVector<CString>& values) override;
+  // Of several alerts for the handler's source, the first counts.
+  bool ParseEventDc(CBrisqEventHandlerDc* handler, const std::string& document, DCState& state) override;
+  bool ParseEventMotion(CBrisqEventHandlerMotion* handler, const std::string& document, MotionDetectState& state,
+                        boost::optional<Box>& region) override;
+  bool IsDryContactSupported() override { return !m_ioInputIds.Empty(); }
+  CError GetDryContactInputCount(CString& value) override;
+  CError GetDryContactInputState(int input, CString& value) override;
+  CError GetDryContactInputActiveState(int input, CString& value, CRanged& range) override;
+  CError SetDryContactInputActiveState(int input, const CString& value) override;
+
   // --- PTZ (ptz.cpp) ---
 
   bool IsPtzSupported() override;
@@ -230,6 +250,9 @@ class CTalvoCamera : public CBrisqCamera {
   CError ReadChannelLists();
   void RegisterCacheGroups();
   void HidePtzProperties();
+
+  // For the whole process, and for good.
+  void InstallEventConnection() const;
 
   // The id of a video resource's streaming channel. Throws std::out_of_range when there is none.
   int StreamingChannelOf(int camera, int resource) const;
