@@ -6,6 +6,7 @@
 #include "framework/camera/camera_errors.h"
 #include "framework/camera/conditions_maker.h"
 #include "framework/camera/device_keys.h"
+#include "framework/camera/ptz_position.h"
 #include "framework/camera/slot_store.h"
 #include "framework/description/capability/simple_capability.h"
 #include "framework/services/text.h"
@@ -79,9 +80,9 @@ CError CBrisqCamera::SetPtzEnabled(int camera, const CString& value) {
 }
 
 CError CBrisqCamera::GetPtzPosition(int camera, CString& value, CRanged& range) {
-  std::string pan, tilt, zoom, iris, focus;
-  if (CError error = GetPtzPosition(camera, pan, tilt, zoom, iris, focus)) return error;
-  value = "pan=" + pan + "&tilt=" + tilt + "&zoom=" + zoom + "&iris=" + iris + "&focus=" + focus;
+  SPtzPosition at;
+  if (CError error = GetPtzPosition(camera, at.pan, at.tilt, at.zoom, at.iris, at.focus)) return error;
+  value = at.Coded();
   range.setRange(CSteppedRange{"1", "999", CString("1")});
   return CError::Success();
 }

@@ -7,6 +7,7 @@
 
 #include "framework/description/model_list.h"
 #include "framework/handler/object_factory.h"
+#include "framework/services/async_command.h"
 #include "framework/services/log.h"
 #include "framework/services/text.h"
 
@@ -19,11 +20,6 @@ template <typename Record>
 const Record* Find(const std::map<CString, Record>& records, const CString& name) {
   const auto found = records.find(name);
   return found == records.end() ? nullptr : &found->second;
-}
-
-CAsyncOp CompleteAtOnce(const CCallback& callback, const CError& result) {
-  Call(callback, result);
-  return CAsyncOp::Noncancelable();
 }
 
 CError IpSettingsUnsupportedError() { return {kNotSupported, kFromHandler, "The feature is unsupported."}; }

@@ -35,4 +35,10 @@ void Op_Destroyed(boost::shared_ptr<CAsyncCmdDetails>& command);
 // throws isn't completed a second time for that very exception.
 CCallback CompleteOnce(const CCallback& callback);
 
+// Ends an operation that is answered on the calling thread.
+inline CAsyncOp CompleteAtOnce(const CCallback& callback, const CError& result) {
+  Call(callback, result);
+  return CAsyncOp::Noncancelable();
+}
+
 }  // namespace plenvar::brisq_utility::v1_0

@@ -7,11 +7,16 @@
 
 #include <boost/thread/lock_guard.hpp>
 
+#include "framework/camera/camera_errors.h"
+#include "framework/camera/ptz_position.h"
+#include "framework/services/async_command.h"
 #include "framework/services/text.h"
 
 namespace plenvar::brisq_ptz_controller::inline v1_0 {
 namespace {
 
+using brisq_camera_base::SPtzPosition;
+using brisq_utility::CompleteAtOnce;
 using brisq_utility::LeadingInt;
 
 constexpr auto kAbsoluteMovements = static_cast<PtzMovement>(PtzMovement_Absolute | PtzMovement_AbsoluteCoded);
@@ -41,20 +46,11 @@ PtzMovement Movements(CBrisqCamera& camera) {
   return relative ? kRelativeMovements : PtzMovement_None;
 }
 
-CAsyncOp CompleteNow(const CCallback& callback, const CError& result = CError::Success()) {
-  Call(callback, result);
-  return CAsyncOp::Noncancelable();
-}
-
 CAsyncOp Unsupported(const CCallback& callback, const std::string& operation) {
-  return CompleteNow(callback, CError(kNotSupported, kFromHandler, '"' + operation + "\" is not supported"));
+  return CompleteAtOnce(callback, CError(kNotSupported, kFromHandler, '"' + operation + "\" is not supported"));
 }
 
 CError NoPosition() { return {kAccessFailure, kFromUnspecified, "Could not access device"}; }
-
-struct SPositionTexts {
-  std::string pan, tilt, zoom, iris, focus;
-};
 
 }  // namespace
 
@@ -84,22 +80,22 @@ void CPtzController::RefreshCredentials() {
 
 CAsyncOp CPtzController::queryMovement(PtzAxis axis, PtzMovement movement, bool& supported, const CCallback& callback) {
   supported = IsAxis(axis) && Supports(*m_camera, movement);
-  return CompleteNow(callback);
+  return CompleteAtOnce(callback, CError::Success());
 }
 
 CAsyncOp CPtzController::queryAxisMovement(PtzAxis axis, PtzMovement& movements, const CCallback& callback) {
   movements = IsAxis(axis) ? Movements(*m_camera) : PtzMovement_None;
-  return CompleteNow(callback);
+  return CompleteAtOnce(callback, CError::Success());
 }
 
 CAsyncOp CPtzController::queryFeature(PtzFeature feature, bool& supported, const CCallback& callback) {
   supported = (feature == PtzFeature_Presets && m_camera->IsPtzPresetSupported()) ||
               (feature == PtzFeature_Patterns && m_camera->IsPtzPatternSupported());
-  return CompleteNow(callback);
+  return CompleteAtOnce(callback, CError::Success());
 }
 
 CAsyncOp CPtzController::moveToFlipped(const CCallback& callback) {
-  return CompleteNow(callback, m_camera->SetPtzFlipped(m_channel));
+  return CompleteAtOnce(callback, m_camera->SetPtzFlipped(m_channel));
 }
 
 CAsyncOp CPtzController::EnterMenu(const CCallback& callback) { return Unsupported(callback, __func__); }
@@ -122,7 +118,7 @@ CAsyncOp CPtzController::getPosition(int& pan, int& tilt, int& zoom, const CCall
 }
 
 CError CPtzController::getPositionSync(int& pan, int& tilt, int& zoom) {
-  SPositionTexts at;
+  SPtzPosition at;
   if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
   pan = LeadingInt(at.pan);
   tilt = LeadingInt(at.tilt);
@@ -135,9 +131,9 @@ CAsyncOp CPtzController::getCodedPosition(CString& position, const CCallback& ca
 }
 
 CError CPtzController::getCodedPositionSync(CString& position) {
-  SPositionTexts at;
+  SPtzPosition at;
   if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
-  position = "pan=" + at.pan + "&tilt=" + at.tilt + "&zoom=" + at.zoom + "&iris=" + at.iris + "&focus=" + at.focus;
+  position = at.Coded();
   return CError::Success();
 }
 
@@ -146,7 +142,7 @@ CAsyncOp CPtzController::getAxisPosition(PtzAxis axis, int& position, const CCal
 }
 
 CError CPtzController::getAxisPositionSync(PtzAxis axis, int& position) {
-  SPositionTexts at;
+  SPtzPosition at;
   if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
   const std::string byAxis[] = {at.pan, at.tilt, at.zoom};
   position = IsAxis(axis) ? LeadingInt(byAxis[axis]) : 0;
@@ -185,7 +181,7 @@ CError CPtzController::moveAxisToSync(PtzAxis axis, int position) {
     case PtzAxis_Zoom:
       return m_camera->SetPtzZoomPos(m_channel, text);
     default:
-      return {kNotSupported, kFromUnspecified, "Not supported feature"};
+      return brisq_camera_base::UnsupportedFeatureError();
   }
 }
 
