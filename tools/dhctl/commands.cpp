@@ -27,6 +27,12 @@ constexpr SCommandForm kCommands[] = {
     {"init", "video|audio|event INPUT", 2, 2, InitializeInput, "prepares an input for use"},
     {"reboot", "", 0, 0, Reboot, "reboots the camera"},
     {"factory-reset", "", 0, 0, FactoryReset, "resets it to its factory defaults"},
+    {"ptz", "INPUT move PAN TILT ZOOM", 5, 5, ControlPtz, "moves at speeds from -100 to 100, until told 0 0 0"},
+    {"ptz", "INPUT focus|iris SPEED", 3, 3, ControlPtz, "the same for the lens"},
+    {"ptz", "INPUT preset add", 3, 3, ControlPtz, "stores the position, and prints its number"},
+    {"ptz", "INPUT preset set|goto|clear N", 4, 4, ControlPtz, "replaces, recalls or frees it; --db keeps the numbers"},
+    {"ptz", "INPUT pattern begin|run|clear N", 4, 4, ControlPtz, "records, replays or frees a tour"},
+    {"ptz", "INPUT pattern end", 3, 3, ControlPtz, "ends the recording that an earlier line began"},
 };
 
 std::string UsageOf(const SCommandForm& form) {

@@ -55,6 +55,14 @@ IDeviceController& CSession::Controller() {
   return *m_controller;
 }
 
+CBasePtzController& CSession::Ptz(int input) {
+  std::unique_ptr<CBasePtzController>& ptz = m_ptzControllers[input];
+  COptional<CError> error;
+  if (!ptz) ptz.reset(Controller().createPtzController(input, error));
+  if (!ptz) throw error.value_or(CError(kFailed, kFromUnspecified, "the handler made no PTZ controller"));
+  return *ptz;
+}
+
 void Print(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);

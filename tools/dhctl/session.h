@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ class CSession {
   const host::SDevice& Device() const { return m_device; }
   // Made when it is first needed.
   IDeviceController& Controller();
+  // Likewise, one for each input. It is kept, since only it knows which pattern is being recorded.
+  CBasePtzController& Ptz(int input);
 
  private:
   const host::CPlugin m_plugin;
@@ -28,6 +31,7 @@ class CSession {
   const std::unique_ptr<CBaseHandler> m_handler;
   const host::SDevice m_device;
   std::unique_ptr<IDeviceController> m_controller;
+  std::map<int, std::unique_ptr<CBasePtzController>> m_ptzControllers;
 };
 
 // Writes one line to standard output and flushes it. From any thread.
