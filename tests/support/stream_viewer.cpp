@@ -33,6 +33,24 @@ std::string Describe(GstSample* decoded) {
 
 }  // namespace
 
+GstElement* NewDecoder(const std::string& source) {
+  const std::string description = source + " ! decodebin ! appsink name=out sync=false caps=video/x-raw;audio/x-raw";
+  return GST_ELEMENT(gst_object_ref_sink(gst_parse_launch(description.c_str(), nullptr)));
+}
+
+std::vector<std::string> DecodeAll(GstElement* decoder) {
+  g_autoptr(GstElement) out = gst_bin_get_by_name(GST_BIN(decoder), "out");
+  gst_element_set_state(decoder, GST_STATE_PLAYING);
+  std::vector<std::string> decoded;
+  const GstClockTime patience = std::chrono::nanoseconds(kPatience).count();
+  while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), patience)) {
+    decoded.push_back(Describe(sample));
+    gst_sample_unref(sample);
+  }
+  gst_element_set_state(decoder, GST_STATE_NULL);
+  return decoded;
+}
+
 CStreamViewer::CStreamViewer(IStreamController* stream)
     : m_tap(Required(stream), {.onBuffer = [this](GstBuffer* buffer) { OnBuffer(buffer); },
                                .onEvent = [this](GstEvent* event) { OnEvent(event); },
@@ -62,23 +80,15 @@ std::string CStreamViewer::Decoded() const {
     if (!GST_CLOCK_TIME_IS_VALID(GST_BUFFER_DTS_OR_PTS(buffer))) return "a frame has no time";
   }
 
-  g_autoptr(GstElement) decoder = GST_ELEMENT(gst_object_ref_sink(gst_parse_launch(
-      "appsrc name=in format=time ! decodebin ! appsink name=out sync=false caps=video/x-raw;audio/x-raw", nullptr)));
+  g_autoptr(GstElement) decoder = NewDecoder("appsrc name=in format=time");
   g_autoptr(GstElement) in = gst_bin_get_by_name(GST_BIN(decoder), "in");
-  g_autoptr(GstElement) out = gst_bin_get_by_name(GST_BIN(decoder), "out");
-  gst_element_set_state(decoder, GST_STATE_PLAYING);
+  gst_element_set_state(decoder, GST_STATE_PAUSED);
   for (const auto& frame : seen.frames) {
     gst_app_src_push_sample(GST_APP_SRC(in), frame.get());
   }
   gst_app_src_end_of_stream(GST_APP_SRC(in));
 
-  std::vector<std::string> decoded;
-  const GstClockTime patience = std::chrono::nanoseconds(kPatience).count();
-  while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), patience)) {
-    decoded.push_back(Describe(sample));
-    gst_sample_unref(sample);
-  }
-  gst_element_set_state(decoder, GST_STATE_NULL);
+  const std::vector<std::string> decoded = DecodeAll(decoder);
   if (decoded.size() == seen.frames.size()) return decoded.back();
   return std::to_string(decoded.size()) + " of " + std::to_string(seen.frames.size()) + " frames decode";
 }

@@ -10,13 +10,18 @@
 
 namespace plenvar::test {
 
+// A pipeline, for the caller to release, that decodes what a source in the words of gst_parse_launch gives.
+GstElement* NewDecoder(const std::string& source);
+// Runs it to its end, and describes each frame as "WIDTHxHEIGHT" or "RATE Hz".
+std::vector<std::string> DecodeAll(GstElement* decoder);
+
 // A host that starts a video or audio stream, and keeps what comes out of its pad and its bus.
 class CStreamViewer {
  public:
   // Takes the controller over. Throws when it is null.
   explicit CStreamViewer(device_handler::IStreamController* stream);
 
-  // Waits for some frames, and decodes them with nothing but their caps to go by. Answers "WIDTHxHEIGHT" or "RATE Hz",
+  // Waits for some frames, and decodes them with nothing but their caps to go by. Describes the last of them,
   // or else says what went wrong.
   std::string Decoded() const;
   [[nodiscard]] bool WaitForFrames() const;

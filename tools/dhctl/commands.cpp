@@ -27,6 +27,8 @@ constexpr SCommandForm kCommands[] = {
     {"init", "video|audio|event INPUT", 2, 2, InitializeInput, "prepares an input for use"},
     {"reboot", "", 0, 0, Reboot, "reboots the camera"},
     {"factory-reset", "", 0, 0, FactoryReset, "resets it to its factory defaults"},
+    {"video", "ID SECONDS [FILE]", 2, 3, RecordVideo, "counts, and saves, the frames of a stream such as 0/h264/0"},
+    {"audio", "ID SECONDS [FILE]", 2, 3, RecordAudio, "the same for a stream such as 0/g711u"},
     {"ptz", "INPUT move PAN TILT ZOOM", 5, 5, ControlPtz, "moves at speeds from -100 to 100, until told 0 0 0"},
     {"ptz", "INPUT focus|iris SPEED", 3, 3, ControlPtz, "the same for the lens"},
     {"ptz", "INPUT preset add", 3, 3, ControlPtz, "stores the position, and prints its number"},

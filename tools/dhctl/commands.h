@@ -12,6 +12,7 @@ namespace plenvar::dhctl {
 using Command = void(CSession& session, const Words& arguments);
 
 Command TestCredentials, Identify, GetProperty, SetProperty, InitializeInput, Reboot, FactoryReset;
+Command RecordVideo, RecordAudio;
 Command ControlPtz;
 
 // The command that the first word names. Throws CUsageError when there is none, or the number of words doesn't fit it.

@@ -1,5 +1,7 @@
 #include "tools/dhctl/host/stream_tap.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <shared_mutex>
 #include <stdexcept>
@@ -39,7 +41,8 @@ struct CStreamTap::SShared {
   SStreamListener listener;
 };
 
-CStreamTap::CStreamTap(std::unique_ptr<device_handler::IStreamController> stream, SStreamListener listener)
+CStreamTap::CStreamTap(std::unique_ptr<device_handler::IStreamController> stream, SStreamListener listener,
+                       const char* caps)
     : m_shared(std::make_shared<SShared>()), m_stream(std::move(stream)) {
   m_shared->listener = std::move(listener);
 
@@ -50,7 +53,9 @@ CStreamTap::CStreamTap(std::unique_ptr<device_handler::IStreamController> stream
   gst_bin_add(GST_BIN(m_stream->getPipeline()), sink);
 
   GstPad* const sinkPad = GST_PAD(sink->sinkpads->data);
-  if (GST_PAD_LINK_FAILED(gst_pad_link(m_stream->getPad(), sinkPad))) {
+  GstPad* const streamPad = m_stream->getPad();
+  g_autoptr(GstCaps) formats = caps ? gst_caps_from_string(caps) : nullptr;
+  if (!gst_element_link_pads_filtered(GST_PAD_PARENT(streamPad), GST_PAD_NAME(streamPad), sink, "sink", formats)) {
     throw std::runtime_error("the stream's pad can't be linked");
   }
   const auto wanted = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
@@ -68,6 +73,22 @@ CStreamTap::CStreamTap(std::unique_ptr<device_handler::IStreamController> stream
 CStreamTap::~CStreamTap() {
   const std::lock_guard lock(m_shared->mutex);
   m_shared->listener = {};
+}
+
+std::string DescribeError(GstMessage* message) {
+  g_autoptr(GError) error = nullptr;
+  g_autofree gchar* debug = nullptr;
+  gst_message_parse_error(message, &error, &debug);
+
+  // The first line of the debug text is a place in GStreamer's sources.
+  const char* const details = debug ? std::strchr(debug, '\n') : nullptr;
+  std::string text = std::string(error->message) + (details ? details : "");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+
+  g_autoptr(GRegex) credentials = g_regex_new(R"(://\S*@)", G_REGEX_RAW, GRegexMatchFlags{}, nullptr);
+  g_autofree gchar* line =
+      g_regex_replace_literal(credentials, text.c_str(), -1, 0, "://", GRegexMatchFlags{}, nullptr);
+  return line;
 }
 
 }  // namespace plenvar::host

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gst/gst.h>
 
@@ -21,8 +22,9 @@ struct SStreamListener {
 // stream has stopped, and the listener isn't called again.
 class CStreamTap {
  public:
-  // Throws std::runtime_error when the pad can't be linked.
-  CStreamTap(std::unique_ptr<device_handler::IStreamController> stream, SStreamListener listener);
+  // `caps` are the formats that the sink takes. Throws std::runtime_error when the pad can't be linked.
+  CStreamTap(std::unique_ptr<device_handler::IStreamController> stream, SStreamListener listener,
+             const char* caps = nullptr);
   ~CStreamTap();
 
   device_handler::CError Start() { return m_stream->requestState(device_handler::StreamState_Playing); }
@@ -34,5 +36,8 @@ class CStreamTap {
   const std::shared_ptr<SShared> m_shared;
   const std::unique_ptr<device_handler::IStreamController> m_stream;
 };
+
+// An error from the bus as one line. GStreamer quotes URLs, so their credentials are taken out.
+std::string DescribeError(GstMessage* message);
 
 }  // namespace plenvar::host
