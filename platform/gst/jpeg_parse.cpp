@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include <boost/endian/buffers.hpp>
 #include <boost/optional.hpp>
 
 #include "platform/gst/filter.h"
@@ -22,14 +23,14 @@ struct SSize {
   bool operator==(const SSize&) const = default;
 };
 
-// The start of a segment, as a frame header has it. Numbers are big-endian.
+// The start of a segment, as a frame header has it.
 struct SSegment {
   guint8 start;
   guint8 marker;
-  guint8 length[2];  // of the segment without the two bytes above
+  boost::endian::big_uint16_buf_t length;  // of the segment without the two bytes above
   guint8 precision;
-  guint8 height[2];
-  guint8 width[2];
+  boost::endian::big_uint16_buf_t height;
+  boost::endian::big_uint16_buf_t width;
 };
 
 // Three markers in the range of the frame headers stand for other things.
@@ -47,10 +48,9 @@ boost::optional<SSize> PictureSize(GstBuffer* picture) {
     SSegment segment{};
     gst_buffer_extract(picture, offset, &segment, sizeof segment);
     if (segment.start != kMarkerStart || segment.marker == kStartOfScan) break;
-    if (IsFrameHeader(segment.marker))
-      return SSize{GST_READ_UINT16_BE(segment.width), GST_READ_UINT16_BE(segment.height)};
+    if (IsFrameHeader(segment.marker)) return SSize{segment.width.value(), segment.height.value()};
     const bool isPadding = segment.marker == kMarkerStart;
-    offset += isPadding ? 1 : offsetof(SSegment, length) + GST_READ_UINT16_BE(segment.length);
+    offset += isPadding ? 1 : offsetof(SSegment, length) + segment.length.value();
   }
   return boost::none;
 }
