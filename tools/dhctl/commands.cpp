@@ -29,6 +29,7 @@ constexpr SCommandForm kCommands[] = {
     {"factory-reset", "", 0, 0, FactoryReset, "resets it to its factory defaults"},
     {"video", "ID SECONDS [FILE]", 2, 3, RecordVideo, "counts, and saves, the frames of a stream such as 0/h264/0"},
     {"audio", "ID SECONDS [FILE]", 2, 3, RecordAudio, "the same for a stream such as 0/g711u"},
+    {"events", "SECONDS", 1, 1, ListenToEvents, "prints ready, then dry-contact and motion alarms as they come"},
     {"ptz", "INPUT move PAN TILT ZOOM", 5, 5, ControlPtz, "moves at speeds from -100 to 100, until told 0 0 0"},
     {"ptz", "INPUT focus|iris SPEED", 3, 3, ControlPtz, "the same for the lens"},
     {"ptz", "INPUT preset add", 3, 3, ControlPtz, "stores the position, and prints its number"},

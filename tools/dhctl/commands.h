@@ -14,6 +14,7 @@ using Command = void(CSession& session, const Words& arguments);
 Command TestCredentials, Identify, GetProperty, SetProperty, InitializeInput, Reboot, FactoryReset;
 Command RecordVideo, RecordAudio;
 Command ControlPtz;
+Command ListenToEvents;
 
 // The command that the first word names. Throws CUsageError when there is none, or the number of words doesn't fit it.
 Command& FindCommand(const Words& words);

@@ -110,8 +110,7 @@ class CRecording {
 };
 
 void Record(CSession& session, decltype(&IDeviceController::createVideoStream) create, const Words& arguments) {
-  const std::chrono::seconds duration(ToNumber(arguments[1]));
-  if (duration.count() < 0) throw CUsageError("not a duration: " + arguments[1]);
+  const std::chrono::seconds duration = ToDuration(arguments[1]);
 
   IStreamController* created = nullptr;
   Perform([&](const CCallback& done) { (session.Controller().*create)(created, arguments[0], done); });

@@ -31,4 +31,10 @@ int ToNumber(const std::string& word) {
   }
 }
 
+std::chrono::seconds ToDuration(const std::string& word) {
+  const std::chrono::seconds duration(ToNumber(word));
+  if (duration.count() < 0) throw CUsageError("not a duration: " + word);
+  return duration;
+}
+
 }  // namespace plenvar::dhctl

@@ -2,6 +2,7 @@
 
 // The words of a command line.
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,5 +22,7 @@ Words SplitWords(const std::string& line);
 
 // Throws CUsageError for a word that isn't a whole number.
 int ToNumber(const std::string& word);
+// The same for a number of seconds, which can't be negative.
+std::chrono::seconds ToDuration(const std::string& word);
 
 }  // namespace plenvar::dhctl
