@@ -1,5 +1,6 @@
 #include "tests/support/stream_viewer.h"
 
+#include <map>
 #include <stdexcept>
 
 #include <gst/app/app.h>
@@ -20,6 +21,8 @@ std::unique_ptr<IStreamController> Required(IStreamController* stream) {
   return std::unique_ptr<IStreamController>(stream);
 }
 
+GstClockTime TimeOf(GstSample* frame) { return GST_BUFFER_DTS_OR_PTS(gst_sample_get_buffer(frame)); }
+
 std::string Describe(GstSample* decoded) {
   const GstStructure* fields = gst_caps_get_structure(gst_sample_get_caps(decoded), 0);
   const auto number = [&](const char* name) {
@@ -33,8 +36,18 @@ std::string Describe(GstSample* decoded) {
 
 }  // namespace
 
-GstElement* NewDecoder(const std::string& source) {
-  const std::string description = source + " ! decodebin ! appsink name=out sync=false caps=video/x-raw;audio/x-raw";
+GstElement* NewDecoder(const std::string& source, const std::string& mediaType) {
+  // ThreadSanitizer can follow neither decodebin nor the threads of libav's decoders.
+  const std::map<std::string, std::string> decoders = {
+      {"video/x-h264", "avdec_h264 max-threads=1"},
+      {"video/mpeg", "avdec_mpeg4 max-threads=1"},
+      {"image/jpeg", "jpegdec"},
+      {"audio/x-alaw", "alawdec"},
+      {"audio/x-mulaw", "mulawdec"},
+      {"audio/x-adpcm", "avdec_g726"},
+      {"audio/mpeg", "avdec_aac"},
+  };
+  const std::string description = source + " ! " + decoders.at(mediaType) + " ! appsink name=out sync=false";
   return GST_ELEMENT(gst_object_ref_sink(gst_parse_launch(description.c_str(), nullptr)));
 }
 
@@ -74,13 +87,17 @@ std::string CStreamViewer::Caps() const {
 
 std::string CStreamViewer::Decoded() const {
   if (!WaitForFrames()) return "no frames: " + m_seen->end;
-  const SSeen seen = m_seen.get();
-  for (const auto& frame : seen.frames) {
-    GstBuffer* buffer = gst_sample_get_buffer(frame.get());
-    if (!GST_CLOCK_TIME_IS_VALID(GST_BUFFER_DTS_OR_PTS(buffer))) return "a frame has no time";
-  }
+  // Not every frame need have a time: the stock parsers give none to a frame that arrives together with the last.
+  const auto timeAdvances = [&] {
+    const auto seen = m_seen.synchronize();
+    const GstClockTime latest = TimeOf(seen->frames.back().get());
+    return GST_CLOCK_TIME_IS_VALID(latest) && latest > TimeOf(seen->frames.front().get());
+  };
+  if (!Eventually(timeAdvances)) return "the time of the frames doesn't advance";
 
-  g_autoptr(GstElement) decoder = NewDecoder("appsrc name=in format=time");
+  const SSeen seen = m_seen.get();
+  g_autoptr(GstElement) decoder =
+      NewDecoder("appsrc name=in format=time", gst_structure_get_name(gst_caps_get_structure(seen.caps.get(), 0)));
   g_autoptr(GstElement) in = gst_bin_get_by_name(GST_BIN(decoder), "in");
   gst_element_set_state(decoder, GST_STATE_PAUSED);
   for (const auto& frame : seen.frames) {

@@ -11,7 +11,7 @@
 namespace plenvar::test {
 
 // A pipeline, for the caller to release, that decodes what a source in the words of gst_parse_launch gives.
-GstElement* NewDecoder(const std::string& source);
+GstElement* NewDecoder(const std::string& source, const std::string& mediaType);
 // Runs it to its end, and describes each frame as "WIDTHxHEIGHT" or "RATE Hz".
 std::vector<std::string> DecodeAll(GstElement* decoder);
 

@@ -17,8 +17,8 @@ using testing::Not;
 constexpr char kCounts[] = "frames=[1-9][0-9]* bytes=[1-9][0-9]* first_frame_ms=[0-9]+\n";
 
 // What a player that is given nothing but the file makes of its start.
-std::string Play(const std::string& file) {
-  g_autoptr(GstElement) player = NewDecoder("filesrc location=" + file);
+std::string Play(const std::string& file, const std::string& parser, const std::string& mediaType) {
+  g_autoptr(GstElement) player = NewDecoder("filesrc location=" + file + " ! " + parser, mediaType);
   const std::vector<std::string> frames = DecodeAll(player);
   return frames.empty() ? "nothing" : frames.front();
 }
@@ -31,19 +31,21 @@ TEST(DhctlMedia, SavesFilesThatPlay) {
   const struct {
     const char* command;
     const char* id;
+    const char* parser;
+    const char* mediaType;
     const char* played;
   } cases[] = {
-      {"video", "0/h264/0", "640x360"},
-      {"video", "1/mpeg4/0", "640x360"},
-      {"video", "2/mjpeg/0", "640x360"},
-      {"audio", "3/aac", "16000 Hz"},
+      {"video", "0/h264/0", "h264parse", "video/x-h264", "640x360"},
+      {"video", "1/mpeg4/0", "mpeg4videoparse", "video/mpeg", "640x360"},
+      {"video", "2/mjpeg/0", "jpegparse", "image/jpeg", "640x360"},
+      {"audio", "3/aac", "aacparse", "audio/mpeg", "16000 Hz"},
   };
   for (const auto& c : cases) {
     const std::string file = directory.Path() / "saved";
     const SRunResult run = RunDhctl(camera, {c.command, c.id, "1", file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, MatchesRegex(kCounts));
-    EXPECT_EQ(Play(file), c.played) << c.id;
+    EXPECT_EQ(Play(file, c.parser, c.mediaType), c.played) << c.id;
   }
 }
 

@@ -106,6 +106,8 @@ TEST_F(StreamSetup, ACameraThatIsNotUpGivesStreamsOnTheFallbackUrls) {
   EXPECT_EQ(Property("source", "location"), "rtsp://127.0.0.1:5540/force_delay");
   EXPECT_EQ(stream->getTimestampSource(), TimestampSource_Rtsp);
 
+  camera = rig.Make<CCamera>();  // a second attempt would start the retry thread
+  camera->model = "Unlisted";
   ASSERT_EQ(Create("0/g726"), CError::Success());
   EXPECT_EQ(Property("source", "location"), "rtsp:///");
   EXPECT_EQ(Property("g726parser", "default-bitrate"), "0");
