@@ -56,7 +56,8 @@ boost::optional<SSize> PictureSize(GstBuffer* picture) {
 }
 
 bool FollowsCaps(GstEvent* event) {
-  return GST_EVENT_IS_STICKY(event) && GST_EVENT_TYPE(event) > GST_EVENT_CAPS && GST_EVENT_TYPE(event) != GST_EVENT_EOS;
+  const GstEventType type = GST_EVENT_TYPE(event);
+  return (gst_event_type_get_flags(type) & GST_EVENT_TYPE_STICKY) && type > GST_EVENT_CAPS && type != GST_EVENT_EOS;
 }
 
 class CJpegParse : public CFilter {
