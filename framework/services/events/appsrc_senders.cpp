@@ -20,7 +20,9 @@ void CBrisqEventService::AppsrcSendEvent(const gst::weak_gptr<GstElement>& appsr
     gst_event_parse_caps(event, &caps);
     gst_app_src_set_caps(GST_APP_SRC(source.get()), caps);
   } else {
-    gst_element_send_event(source.get(), owned.release());
+    // This is gst_element_send_event without the state lock, which the source's queue doesn't need. A host that stops a
+    // blocked pipeline holds that lock for as long as the block lasts, and every camera's alarms would wait with it.
+    GST_ELEMENT_GET_CLASS(source.get())->send_event(source.get(), owned.release());
   }
 }
 

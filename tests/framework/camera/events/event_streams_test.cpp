@@ -239,9 +239,14 @@ TEST_F(EventStreams, ABlockedConsumerDelaysNoOther) {
   CEventListener other(Contact(1));
   Send({"0/Dry_Contact/0 2"});
   EXPECT_TRUE(Eventually([&] { return blocked.load(); }));
+
+  // A host that tries to stop such a pipeline can be stuck with this lock held.
+  GstElement* const appsrc = GST_PAD_PARENT(stuck.Stream().getPad());
+  GST_STATE_LOCK(appsrc);
   server.Send("0/Dry_Contact/0 1");
   server.Send("0/Dry_Contact/1 1");
   EXPECT_THAT(other.Next(), ElementsAre("active"));
+  GST_STATE_UNLOCK(appsrc);
   unblock.set_value();
 }
 
