@@ -52,11 +52,7 @@ boost::optional<SHostEvent> ReadHostEvent(GstEvent* event) {
   return content;
 }
 
-CEventBase::CEventBase(const SHostEvent& content) : m_event(Encode(content)) {}
-
-CEventBase::~CEventBase() { gst_event_unref(m_event); }
-
-GstEvent* CEventBase::refEvent() const { return gst_event_ref(m_event); }
+GstEvent* CEventBase::refEvent() const { return Encode(m_content); }
 
 std::unique_ptr<CEventBase> CPingEvent::Create(uint64_t time) {
   return std::make_unique<CEventBase>(SHostEvent{SHostEvent::Ping, time});

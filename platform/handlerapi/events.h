@@ -1,13 +1,13 @@
 #pragma once
 
-// What a handler tells the host through an event stream. Each object wraps a custom GStreamer event, which travels
+// What a handler tells the host through an event stream. Each object is sent as a custom GStreamer event, which travels
 // downstream in order with the stream's buffers. Times are nanoseconds since the epoch.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include <boost/noncopyable.hpp>
 #include <boost/optional.hpp>
 
 #include "platform/handlerapi/event_states.h"
@@ -31,16 +31,15 @@ struct SHostEvent {
 // Empty for any other GStreamer event.
 boost::optional<SHostEvent> ReadHostEvent(GstEvent* event);
 
-class CEventBase : private boost::noncopyable {
+class CEventBase {
  public:
-  explicit CEventBase(const SHostEvent& content);
-  ~CEventBase();
+  explicit CEventBase(SHostEvent content) : m_content(std::move(content)) {}
 
-  // The event to send, with a reference for the caller.
+  // The event to send. Each call makes one for the caller, so that no two pipelines share it.
   GstEvent* refEvent() const;
 
  private:
-  GstEvent* const m_event;
+  SHostEvent m_content;
 };
 
 struct CPingEvent {
