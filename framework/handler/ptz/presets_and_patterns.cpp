@@ -60,50 +60,54 @@ CAsyncOp CPtzController::addPreset(int& preset, const CCallback& callback) {
   return Queue(callback, &CPtzController::addPresetSync, std::ref(preset));
 }
 
-CError CPtzController::addPresetSync(int& preset) {
-  return WithCount(*m_camera, m_channel, kPresets, [&](int count) {
+void CPtzController::addPresetSync(int& preset, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int count) {
     if (CError error = CBrisqCommon::DBAddPreset(m_context.get(), m_channel, count, preset)) return error;
     if (CError error = m_camera->AddPtzPresetPos(m_channel, preset)) {
       CBrisqCommon::DBClearPTZPreDefine(m_context.get(), CBrisqCommon::kPreset, preset, m_channel);
       return error;
     }
     return CBrisqCommon::DBSetPreset(m_context.get(), m_channel, count, preset);
-  });
+  };
+  Call(callback, WithCount(*m_camera, m_channel, kPresets, steps));
 }
 
 CAsyncOp CPtzController::setPreset(int preset, const CCallback& callback) {
   return Queue(callback, &CPtzController::setPresetSync, preset);
 }
 
-CError CPtzController::setPresetSync(int preset) {
-  return WithSlot(*m_camera, m_channel, kPresets, preset, [&](int count) {
+void CPtzController::setPresetSync(int preset, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int count) {
     if (CError error = CBrisqCommon::DBSetPreset(m_context.get(), m_channel, count, preset)) return error;
     return m_camera->SetPtzPresetPos(m_channel, preset);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPresets, preset, steps));
 }
 
 CAsyncOp CPtzController::selectPreset(int preset, const CCallback& callback) {
   return Queue(callback, &CPtzController::selectPresetSync, preset);
 }
 
-CError CPtzController::selectPresetSync(int preset) {
-  return WithSlot(*m_camera, m_channel, kPresets, preset, [&](int) {
+void CPtzController::selectPresetSync(int preset, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int) {
     if (CError error = CBrisqCommon::DBValidatePTZPreset(m_context.get(), preset, m_channel)) return error;
     return m_camera->CallPtzPresetPos(m_channel, preset);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPresets, preset, steps));
 }
 
 CAsyncOp CPtzController::clearPreset(int preset, const CCallback& callback) {
   return Queue(callback, &CPtzController::clearPresetSync, preset);
 }
 
-CError CPtzController::clearPresetSync(int preset) {
-  return WithSlot(*m_camera, m_channel, kPresets, preset, [&](int) {
+void CPtzController::clearPresetSync(int preset, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int) {
     if (CError error = CBrisqCommon::DBClearPTZPreDefine(m_context.get(), CBrisqCommon::kPreset, preset, m_channel)) {
       return error;
     }
     return m_camera->ClearPtzPresetPos(m_channel, preset);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPresets, preset, steps));
 }
 
 // Patterns
@@ -112,11 +116,12 @@ CAsyncOp CPtzController::selectPattern(int pattern, const CCallback& callback) {
   return Queue(callback, &CPtzController::selectPatternSync, pattern);
 }
 
-CError CPtzController::selectPatternSync(int pattern) {
-  return WithSlot(*m_camera, m_channel, kPatterns, pattern, [&](int) {
+void CPtzController::selectPatternSync(int pattern, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int) {
     if (CError error = CheckPatternRecorded(pattern)) return error;
     return m_camera->SelectPtzPattern(m_channel, pattern);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPatterns, pattern, steps));
 }
 
 CError CPtzController::CheckPatternRecorded(int pattern) {
@@ -133,26 +138,31 @@ CAsyncOp CPtzController::beginPatternRecord(int pattern, const CCallback& callba
   return Queue(callback, &CPtzController::beginPatternRecordSync, pattern);
 }
 
-CError CPtzController::beginPatternRecordSync(int pattern) {
-  return WithSlot(*m_camera, m_channel, kPatterns, pattern, [&](int count) {
+void CPtzController::beginPatternRecordSync(int pattern, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int count) {
     if (CError error = m_camera->StartPtzPatternRecord(m_channel, pattern)) return error;
     m_recordingPattern = pattern;
     m_recordingStart = m_clock.now();
     return CBrisqCommon::DBAddPattern(m_context.get(), m_channel, count, pattern);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPatterns, pattern, steps));
 }
 
 CAsyncOp CPtzController::endPatternRecord(const CCallback& callback) {
   return Queue(callback, &CPtzController::endPatternRecordSync);
 }
 
-CError CPtzController::endPatternRecordSync() { return FinishRecording(&CBrisqCamera::StopPtzPatternRecord); }
+void CPtzController::endPatternRecordSync(const CCallback& callback, const CAuthentication& /*login*/) {
+  Call(callback, FinishRecording(&CBrisqCamera::StopPtzPatternRecord));
+}
 
 CAsyncOp CPtzController::cancelPatternRecord(const CCallback& callback) {
   return Queue(callback, &CPtzController::cancelPatternRecordSync);
 }
 
-CError CPtzController::cancelPatternRecordSync() { return FinishRecording(&CBrisqCamera::CancelPtzPatternRecord); }
+void CPtzController::cancelPatternRecordSync(const CCallback& callback, const CAuthentication& /*login*/) {
+  Call(callback, FinishRecording(&CBrisqCamera::CancelPtzPatternRecord));
+}
 
 CError CPtzController::FinishRecording(CError (CBrisqCamera::*finish)(int camera, int pattern)) {
   return WithCount(*m_camera, m_channel, kPatterns, [&](int) -> CError {
@@ -168,11 +178,12 @@ CAsyncOp CPtzController::clearPattern(int pattern, const CCallback& callback) {
   return Queue(callback, &CPtzController::clearPatternSync, pattern);
 }
 
-CError CPtzController::clearPatternSync(int pattern) {
-  return WithSlot(*m_camera, m_channel, kPatterns, pattern, [&](int) {
+void CPtzController::clearPatternSync(int pattern, const CCallback& callback, const CAuthentication& /*login*/) {
+  const auto steps = [&](int) {
     if (CError error = m_camera->ClearPtzPatternRecord(m_channel, pattern)) return error;
     return CBrisqCommon::DBClearPTZPreDefine(m_context.get(), CBrisqCommon::kPattern, pattern, m_channel);
-  });
+  };
+  Call(callback, WithSlot(*m_camera, m_channel, kPatterns, pattern, steps));
 }
 
 }  // namespace plenvar::brisq_ptz_controller::v1_0

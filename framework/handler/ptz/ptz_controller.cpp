@@ -62,18 +62,18 @@ CPtzController::CPtzController(const boost::shared_ptr<IDeviceContext>& context,
       m_camera(camera),
       m_clock(std::move(clock)),
       m_credentials(context->getAuthentication()) {
-  // Not a virtual call: the thread may start while a subclass is still being constructed.
-  m_worker.Start([this] { CPtzController::ThreadRun(); });
+  m_worker.Start([this] { ThreadRun(); });
 }
 
-CPtzController::~CPtzController() { m_worker.Stop(); }
+CPtzController::~CPtzController() { StopWorker(); }
 
 void CPtzController::ThreadRun() { m_worker.Run(); }
 
-void CPtzController::RefreshCredentials() {
+CAuthentication CPtzController::RefreshCredentials() {
   CAuthentication credentials = m_context->getAuthentication();
   const boost::lock_guard lock(m_mutex);
-  m_credentials = std::move(credentials);
+  m_credentials = credentials;
+  return credentials;
 }
 
 // Answered at once
@@ -117,36 +117,39 @@ CAsyncOp CPtzController::getPosition(int& pan, int& tilt, int& zoom, const CCall
   return Queue(callback, &CPtzController::getPositionSync, std::ref(pan), std::ref(tilt), std::ref(zoom));
 }
 
-CError CPtzController::getPositionSync(int& pan, int& tilt, int& zoom) {
+void CPtzController::getPositionSync(int& pan, int& tilt, int& zoom, const CCallback& callback,
+                                     const CAuthentication& /*login*/) {
   SPtzPosition at;
-  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return Call(callback, NoPosition());
   pan = LeadingInt(at.pan);
   tilt = LeadingInt(at.tilt);
   zoom = LeadingInt(at.zoom);
-  return CError::Success();
+  Call(callback, CError::Success());
 }
 
 CAsyncOp CPtzController::getCodedPosition(CString& position, const CCallback& callback) {
   return Queue(callback, &CPtzController::getCodedPositionSync, std::ref(position));
 }
 
-CError CPtzController::getCodedPositionSync(CString& position) {
+void CPtzController::getCodedPositionSync(CString& position, const CCallback& callback,
+                                          const CAuthentication& /*login*/) {
   SPtzPosition at;
-  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return Call(callback, NoPosition());
   position = at.Coded();
-  return CError::Success();
+  Call(callback, CError::Success());
 }
 
 CAsyncOp CPtzController::getAxisPosition(PtzAxis axis, int& position, const CCallback& callback) {
   return Queue(callback, &CPtzController::getAxisPositionSync, axis, std::ref(position));
 }
 
-CError CPtzController::getAxisPositionSync(PtzAxis axis, int& position) {
+void CPtzController::getAxisPositionSync(PtzAxis axis, int& position, const CCallback& callback,
+                                         const CAuthentication& /*login*/) {
   SPtzPosition at;
-  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return NoPosition();
+  if (getPTZPos(at.pan, at.tilt, at.zoom, at.iris, at.focus) != 0) return Call(callback, NoPosition());
   const std::string byAxis[] = {at.pan, at.tilt, at.zoom};
   position = IsAxis(axis) ? LeadingInt(byAxis[axis]) : 0;
-  return CError::Success();
+  Call(callback, CError::Success());
 }
 
 // Movement
@@ -155,33 +158,36 @@ CAsyncOp CPtzController::moveTo(int pan, int tilt, int zoom, const CCallback& ca
   return Queue(callback, &CPtzController::moveToSync, pan, tilt, zoom);
 }
 
-CError CPtzController::moveToSync(int pan, int tilt, int zoom) {
-  return m_camera->SetAbsolutePtz(m_channel, pan, tilt, zoom);
+void CPtzController::moveToSync(int pan, int tilt, int zoom, const CCallback& callback,
+                                const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetAbsolutePtz(m_channel, pan, tilt, zoom));
 }
 
 CAsyncOp CPtzController::moveToCodedPosition(const CString& position, const CCallback& callback) {
   return Queue(callback, &CPtzController::moveToCodedPositionSync, position);
 }
 
-CError CPtzController::moveToCodedPositionSync(const CString& position) {
-  return m_camera->SetPtzPosition(m_channel, position);
+void CPtzController::moveToCodedPositionSync(const CString& position, const CCallback& callback,
+                                             const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetPtzPosition(m_channel, position));
 }
 
 CAsyncOp CPtzController::moveAxisTo(PtzAxis axis, int position, const CCallback& callback) {
   return Queue(callback, &CPtzController::moveAxisToSync, axis, position);
 }
 
-CError CPtzController::moveAxisToSync(PtzAxis axis, int position) {
+void CPtzController::moveAxisToSync(PtzAxis axis, int position, const CCallback& callback,
+                                    const CAuthentication& /*login*/) {
   const CString text = std::to_string(position);
   switch (axis) {
     case PtzAxis_Pan:
-      return m_camera->SetPtzPanPos(m_channel, text);
+      return Call(callback, m_camera->SetPtzPanPos(m_channel, text));
     case PtzAxis_Tilt:
-      return m_camera->SetPtzTiltPos(m_channel, text);
+      return Call(callback, m_camera->SetPtzTiltPos(m_channel, text));
     case PtzAxis_Zoom:
-      return m_camera->SetPtzZoomPos(m_channel, text);
+      return Call(callback, m_camera->SetPtzZoomPos(m_channel, text));
     default:
-      return brisq_camera_base::UnsupportedFeatureError();
+      return Call(callback, brisq_camera_base::UnsupportedFeatureError());
   }
 }
 
@@ -190,34 +196,42 @@ CAsyncOp CPtzController::moveBy(int pan, int tilt, int zoom, int /*panSpeed*/, i
   return Queue(callback, &CPtzController::moveBySync, pan, tilt, zoom, focus, iris);
 }
 
-CError CPtzController::moveBySync(int pan, int tilt, int zoom, int focus, int iris) {
-  return m_camera->SetRelativePtz(m_channel, pan, tilt, zoom, iris, focus);
+void CPtzController::moveBySync(int pan, int tilt, int zoom, int focus, int iris, const CCallback& callback,
+                                const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetRelativePtz(m_channel, pan, tilt, zoom, iris, focus));
 }
 
 CAsyncOp CPtzController::moveAt(int pan, int tilt, int zoom, const CCallback& callback) {
   return Queue(callback, &CPtzController::moveAtSync, pan, tilt, zoom);
 }
 
-CError CPtzController::moveAtSync(int pan, int tilt, int zoom) {
-  return m_camera->SetContinuousPtz(m_channel, pan, tilt, zoom);
+void CPtzController::moveAtSync(int pan, int tilt, int zoom, const CCallback& callback,
+                                const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetContinuousPtz(m_channel, pan, tilt, zoom));
 }
 
 CAsyncOp CPtzController::moveFocusAt(int speed, const CCallback& callback) {
   return Queue(callback, &CPtzController::moveFocusAtSync, speed);
 }
 
-CError CPtzController::moveFocusAtSync(int speed) { return m_camera->SetContinuousPtzFocus(m_channel, speed); }
+void CPtzController::moveFocusAtSync(int speed, const CCallback& callback, const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetContinuousPtzFocus(m_channel, speed));
+}
 
 CAsyncOp CPtzController::moveIrisAt(int speed, const CCallback& callback) {
   return Queue(callback, &CPtzController::moveIrisAtSync, speed);
 }
 
-CError CPtzController::moveIrisAtSync(int speed) { return m_camera->SetContinuousPtzIris(m_channel, speed); }
+void CPtzController::moveIrisAtSync(int speed, const CCallback& callback, const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetContinuousPtzIris(m_channel, speed));
+}
 
 CAsyncOp CPtzController::LensRefocus(const CCallback& callback) {
   return Queue(callback, &CPtzController::LensRefocusSync);
 }
 
-CError CPtzController::LensRefocusSync() { return m_camera->SetLensRefocus(m_channel); }
+void CPtzController::LensRefocusSync(const CCallback& callback, const CAuthentication& /*login*/) {
+  Call(callback, m_camera->SetLensRefocus(m_channel));
+}
 
 }  // namespace plenvar::brisq_ptz_controller::v1_0

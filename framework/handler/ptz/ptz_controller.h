@@ -81,36 +81,41 @@ class CPtzController : public CBasePtzController {
   CAsyncOp LensRefocus(const CCallback& callback) override;
 
  protected:
-  virtual void ThreadRun();
+  // A derived controller calls this first thing in its destructor: from then on none of its bodies runs.
+  void StopWorker() { m_worker.Stop(); }
 
-  // The rest runs on the worker. The result of a Sync body completes the host's operation of the same name.
+  // The rest runs on the worker. A Sync body gets the device's credentials as they were when its operation was queued.
+  // A callback may delete the controller, so completing it is the last thing that a body does.
 
   // 0, or -1 when the camera doesn't tell.
   virtual int getPTZPos(std::string& pan, std::string& tilt, std::string& zoom, std::string& iris, std::string& focus);
-  virtual CError getPositionSync(int& pan, int& tilt, int& zoom);
-  virtual CError getCodedPositionSync(CString& position);
-  virtual CError getAxisPositionSync(PtzAxis axis, int& position);
+  virtual void getPositionSync(int& pan, int& tilt, int& zoom, const CCallback& callback, const CAuthentication& login);
+  virtual void getCodedPositionSync(CString& position, const CCallback& callback, const CAuthentication& login);
+  virtual void getAxisPositionSync(PtzAxis axis, int& position, const CCallback& callback,
+                                   const CAuthentication& login);
 
-  virtual CError moveToSync(int pan, int tilt, int zoom);
-  virtual CError moveToCodedPositionSync(const CString& position);
-  virtual CError moveAxisToSync(PtzAxis axis, int position);
-  virtual CError moveBySync(int pan, int tilt, int zoom, int focus, int iris);
-  virtual CError moveAtSync(int pan, int tilt, int zoom);
-  CError moveFocusAtSync(int speed);
-  CError moveIrisAtSync(int speed);
+  virtual void moveToSync(int pan, int tilt, int zoom, const CCallback& callback, const CAuthentication& login);
+  virtual void moveToCodedPositionSync(const CString& position, const CCallback& callback,
+                                       const CAuthentication& login);
+  virtual void moveAxisToSync(PtzAxis axis, int position, const CCallback& callback, const CAuthentication& login);
+  virtual void moveBySync(int pan, int tilt, int zoom, int focus, int iris, const CCallback& callback,
+                          const CAuthentication& login);
+  virtual void moveAtSync(int pan, int tilt, int zoom, const CCallback& callback, const CAuthentication& login);
+  void moveFocusAtSync(int speed, const CCallback& callback, const CAuthentication& login);
+  void moveIrisAtSync(int speed, const CCallback& callback, const CAuthentication& login);
 
-  virtual CError addPresetSync(int& preset);
-  virtual CError setPresetSync(int preset);
-  virtual CError selectPresetSync(int preset);
-  virtual CError clearPresetSync(int preset);
+  virtual void addPresetSync(int& preset, const CCallback& callback, const CAuthentication& login);
+  virtual void setPresetSync(int preset, const CCallback& callback, const CAuthentication& login);
+  virtual void selectPresetSync(int preset, const CCallback& callback, const CAuthentication& login);
+  virtual void clearPresetSync(int preset, const CCallback& callback, const CAuthentication& login);
 
-  virtual CError selectPatternSync(int pattern);
-  virtual CError beginPatternRecordSync(int pattern);
-  virtual CError endPatternRecordSync();
-  virtual CError cancelPatternRecordSync();
-  virtual CError clearPatternSync(int pattern);
+  virtual void selectPatternSync(int pattern, const CCallback& callback, const CAuthentication& login);
+  virtual void beginPatternRecordSync(int pattern, const CCallback& callback, const CAuthentication& login);
+  virtual void endPatternRecordSync(const CCallback& callback, const CAuthentication& login);
+  virtual void cancelPatternRecordSync(const CCallback& callback, const CAuthentication& login);
+  virtual void clearPatternSync(int pattern, const CCallback& callback, const CAuthentication& login);
 
-  virtual CError LensRefocusSync();
+  virtual void LensRefocusSync(const CCallback& callback, const CAuthentication& login);
 
  private:
   static constexpr int kNotRecording = -1;
@@ -118,11 +123,13 @@ class CPtzController : public CBasePtzController {
   // Queues a body with copies of its arguments; an out-parameter comes as std::ref.
   template <typename Body, typename... Arguments>
   CAsyncOp Queue(const CCallback& callback, Body body, Arguments... arguments) {
-    RefreshCredentials();
-    return m_worker.Queue(callback, [=, this](const CCallback& done) { Call(done, (this->*body)(arguments...)); });
+    const CAuthentication login = RefreshCredentials();
+    return m_worker.Queue(callback, [=, this](const CCallback& done) { (this->*body)(arguments..., done, login); });
   }
 
-  void RefreshCredentials();
+  // Not virtual: the thread starts while a derived part is still to be constructed.
+  void ThreadRun();
+  CAuthentication RefreshCredentials();
   CError CheckPatternRecorded(int pattern);
   CError FinishRecording(CError (CBrisqCamera::*finish)(int camera, int pattern));
 
