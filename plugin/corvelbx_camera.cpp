@@ -1,13 +1,11 @@
 #include "plugin/corvelbx_camera.h"
 
-#include "framework/services/log.h"
+#include "vendor/ptz_common.h"
 
 namespace plenvar::corvelbx_camera {
 
 bool CCorvelBXCamera::IsPtzSupported() {
-  const bool supported = talIsIPDome() ? !m_ptzCtrlChannelIds.Empty() : IsOemPtzModel();
-  brisq_utility::LogDebug("%s, result{%d}", __func__, supported);
-  return supported;
+  return talIsIPDome() ? CTalvoCamera::IsPtzSupported() : talvo_camera::LoggedPtzSupport(IsOemPtzModel());
 }
 
 bool CCorvelBXCamera::IsOemPtzModel() {

@@ -91,8 +91,9 @@ std::vector<std::string> OptionsOf(const Node& element) { return brisq_utility::
 std::string BuildDocument(const std::string& root, const std::vector<SChildElement>& children) {
   xml_parser::CXMLParser document;
   Node parent = document.NewRootNode(root);
-  for (const SChildElement& child : children)
+  for (const SChildElement& child : children) {
     parent.NewTextChild(child.name, child.text);
+  }
   return document.DumpString();
 }
 

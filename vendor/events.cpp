@@ -88,7 +88,7 @@ CError CTalvoCamera::GetEventStreamProperties(int /*input*/, SBrisqEventDcProper
 }
 
 CError CTalvoCamera::CreateEventStream(IStreamController*& controller, int input) {
-  m_deviceContext->log(kLogDebug, "createEventStream( %d )", input);
+  if (m_deviceContext) m_deviceContext->log(kLogDebug, "createEventStream( %d )", input);
   return CBrisqCamera::CreateEventStream(controller, input);
 }
 

@@ -4,8 +4,6 @@
 namespace plenvar::talvo_camera {
 namespace {
 
-using brisq_utility::LogDebug;
-
 constexpr char kDeviceNameXpath[] = "//deviceName";
 constexpr char kFirmwareVersionXpath[] = "//firmwareVersion";
 constexpr char kFirmwareDateXpath[] = "//firmwareReleasedDate";
@@ -72,11 +70,11 @@ CError CTalvoCamera::GetUnitModelName(CString& value) {
 CError CTalvoCamera::GetUnitSerial(CString& value) { return GetInterfaceMac(0, value); }
 
 CError CTalvoCamera::GetUnitFirmwareVersion(CString& value) {
-  return Guarded([&] {
+  return Guarded([&, operation = __func__] {
     const CDeviceDocument document = ReadCached(kDeviceInfoPath);
     const Node version = document.Required(kFirmwareVersionXpath);
     value = FirmwareText(version, document.Required(kFirmwareDateXpath));
-    LogDebug("%s, value{%s}", "GetUnitFirmwareVersion", value.c_str());
+    LogDebug("%s, value{%s}", operation, value.c_str());
   });
 }
 

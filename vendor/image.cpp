@@ -53,8 +53,9 @@ constexpr std::string_view kFisheyeModes[] = {"mode1", "mode2", "mode3"};
 void Trace(SCallSite site = {}) { LogDebug("%s, %d", site.operation, site.line); }
 
 void AppendNames(CVector<CString>& names, std::initializer_list<EP_PROPERTY_ID> ids) {
-  for (const EP_PROPERTY_ID id : ids)
+  for (const EP_PROPERTY_ID id : ids) {
     names.emplace_back(kPropertyTable[id].name);
+  }
 }
 
 }  // namespace
@@ -260,8 +261,9 @@ CError CTalvoCamera::SetVpaPanoramicMount(int camera, const CString& value) {
     const CError result = talPutResource(kFisheyePath, document.DumpString());
     m_resourceCache.EraseAll();
     if (const auto streams = m_resourceCodecs.find(camera); streams != m_resourceCodecs.end()) {
-      for (const auto& [stream, codec] : streams->second)
+      for (const auto& [stream, codec] : streams->second) {
         InvalidateVideoStream({camera, codec, stream});
+      }
     }
     return result;
   });

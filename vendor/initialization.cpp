@@ -7,8 +7,6 @@
 namespace plenvar::talvo_camera {
 namespace {
 
-using brisq_utility::LogDebug;
-
 // Streams are numbered 101, 102, 201 and so on. Devices with a single input may leave the hundreds out.
 constexpr int kStreamIdsPerInput = 100;
 constexpr int kFirstInputId = 1;
@@ -19,8 +17,9 @@ std::vector<std::string> PathsOf(const SChannelList& list, const CChannelIds& id
   std::vector<std::string> paths{list.path};
   for (const int id : ids.All()) {
     paths.push_back(list.Path(id));
-    for (const std::string& part : below)
+    for (const std::string& part : below) {
       paths.push_back(list.Path(id, part));
+    }
   }
   return paths;
 }
@@ -38,10 +37,10 @@ CError CTalvoCamera::TalCustomInitialize() {
 }
 
 CError CTalvoCamera::InitDeviceDescription() {
-  return Guarded([&] {
+  return Guarded([&, operation = __func__] {
     const std::string description = ReadCached(kDeviceInfoPath).Text("//deviceDescription");
     *m_deviceDescription.synchronize() = description;
-    LogDebug("%s, m_deviceDescription{%s}", "InitDeviceDescription", description.c_str());
+    LogDebug("%s, m_deviceDescription{%s}", operation, description.c_str());
     if (talIsEncoder()) m_deviceClass = DeviceClass_Encoder;
   });
 }

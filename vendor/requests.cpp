@@ -126,25 +126,28 @@ CURLcode CTalvoCamera::PutCallBack(void* handle, CHttpExecutor::HTTP_METHOD meth
   return CURLE_OK;
 }
 
-std::vector<int> CTalvoCamera::NodeSetGetContent(const std::string& path, const std::string& xpath,
-                                                 CError* readResult) {
+template <typename T>
+std::vector<T> CTalvoCamera::NodeSetGetContent(const std::string& path, const std::string& xpath, CError* readResult) {
   std::string reply;
   const CError error = m_resourceCache.GetValue(path, reply);
   if (readResult) *readResult = error;
   if (error) return {};
 
-  std::vector<int> numbers;
+  std::vector<T> values;
   try {
     const CDeviceDocument document(reply);
-    for (const Node& match : document.GetRootNode().Find(xpath))
-      numbers.push_back(ToNumber(match.GetContent()));
+    for (const Node& match : document.GetRootNode().Find(xpath)) {
+      values.push_back(ConvertPropValue<T>(match.GetContent()));
+    }
     LogDebug("%s, base{%s}, idXpath{%s}, size{%lu}", __func__, path.c_str(), xpath.c_str(),
-             static_cast<unsigned long>(numbers.size()));
+             static_cast<unsigned long>(values.size()));
   } catch (const std::exception&) {
     // The channels before the unreadable one keep their positions, and so stay usable.
   }
-  return numbers;
+  return values;
 }
+
+template std::vector<int> CTalvoCamera::NodeSetGetContent<int>(const std::string&, const std::string&, CError*);
 
 CDeviceDocument CTalvoCamera::ReadCached(const std::string& path) {
   std::string reply;

@@ -67,9 +67,10 @@ class CTalvoCamera : public CBrisqCamera {
   CError talDeleteResource(const std::string& path, const std::string& body, bool rebootIfRequired = true);
   CURLcode PutCallBack(void* handle, CHttpExecutor::HTTP_METHOD method);
 
-  // The numbers that an XPath selects in a cached document, up to the first that can't be read. Empty when the request
-  // fails, and `readResult` then says why.
-  std::vector<int> NodeSetGetContent(const std::string& path, const std::string& xpath, CError* readResult = nullptr);
+  // The values that an XPath selects in a cached document, up to the first that can't be read. Empty when the request
+  // fails, and `readResult` then says why. The library holds the instance for int.
+  template <typename T = int>
+  std::vector<T> NodeSetGetContent(const std::string& path, const std::string& xpath, CError* readResult = nullptr);
 
   // --- Bring-up and device type (initialization.cpp) ---
 

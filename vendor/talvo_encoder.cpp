@@ -119,7 +119,7 @@ CError CTalvoEncoder::SendPatternCommand(const std::string& command, const boost
 CError CTalvoEncoder::EncoderPtzControl(int channel, const boost::optional<std::string>& command,
                                         const boost::optional<std::string>& mode, boost::optional<int> speed,
                                         boost::optional<long long> presetNo, boost::optional<long long> patrolNo) {
-  return Guarded([&] {
+  return Guarded([&, operation = __func__] {
     std::string query;
     AppendParameter(query, "command", command);
     AppendParameter(query, "mode", mode);
@@ -127,7 +127,7 @@ CError CTalvoEncoder::EncoderPtzControl(int channel, const boost::optional<std::
     AppendParameter(query, "presetNo", presetNo);
     AppendParameter(query, "patrolNo", patrolNo);
     const std::string path = kPtzChannels.Path(channel, "/PTZControl" + query);
-    LogDebug("%s, %s", "EncoderPtzControl", path.c_str());
+    LogDebug("%s, %s", operation, path.c_str());
     return talPutResource(path, "");
   });
 }

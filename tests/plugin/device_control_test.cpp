@@ -34,8 +34,9 @@ std::vector<std::string> ReadAll(IDeviceController& controller, const CVector<CP
   EXPECT_EQ(Await([&](const CCallback& done) { controller.getProperties(PropReq_Value, properties, responses, done); }),
             CError::Success());
   std::vector<std::string> outcomes;
-  for (const CPropertyResponse& response : responses)
+  for (const CPropertyResponse& response : responses) {
     outcomes.push_back(Outcome(response));
+  }
   return outcomes;
 }
 
@@ -61,8 +62,9 @@ TEST(DeviceControl, ReadsAndWritesUnderEachKindOfLogin) {
     EXPECT_EQ(camera.Documents().Value("/System/deviceInfo/deviceName"), "R&D gate");
     EXPECT_EQ(Outcome(ReadProperty(*controller, "CameraName", kFirstCamera)), "R&D gate");
 
-    for (const camsim::SRequest& request : camera.Requests())
+    for (const camsim::SRequest& request : camera.Requests()) {
       EXPECT_EQ(request.auth, setup.auth) << request.target;
+    }
   }
 }
 

@@ -43,8 +43,9 @@ TEST(PluginPtz, PresetsAndPatternsSurviveARestartOfTheHost) {
   {
     dome.record.database = host::CConfigDatabase::Open(file);
     SDomeHost before(dome);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       ASSERT_EQ(before.Ptz(&CBasePtzController::addPreset, slot), kOk);
+    }
     ASSERT_EQ(before.Ptz(&CBasePtzController::clearPreset, 1), kOk);
     ASSERT_EQ(before.Ptz(&CBasePtzController::beginPatternRecord, 2), kOk);
   }
@@ -95,8 +96,9 @@ TEST(PluginImage, AllLevelsCostOneRequestAndAWriteShowsAtOnce) {
   CHostedCamera dome("dome");
   SDomeHost host(dome);
   dome.Http().ClearRequests();
-  for (const char* level : {"VpaBrightness", "VpaContrast", "VpaHue", "VpaSaturation", "VpaSharpness", "LensWdr"})
+  for (const char* level : {"VpaBrightness", "VpaContrast", "VpaHue", "VpaSaturation", "VpaSharpness", "LensWdr"}) {
     EXPECT_THAT(host.Get(level), SizeIs(1)) << level;
+  }
   EXPECT_THAT(dome.Requests(), SizeIs(1));
 
   EXPECT_EQ(host::WriteProperty(*host.device, "VpaBrightness", "70", kFirstCamera), kOk);

@@ -20,8 +20,9 @@ std::string Discover(CTalvoCamera& camera) {
   SDiscoveryInfo info;
   if (const CError error = camera.GetDiscoveryInfoBrief(info)) return testing::PrintToString(error);
   std::string text;
-  for (const auto& field : {info.macAddress, info.oemShortName, info.model, info.firmware, info.deviceName})
+  for (const auto& field : {info.macAddress, info.oemShortName, info.model, info.firmware, info.deviceName}) {
     text += field.value_or("-").str() + '|';
+  }
   return text + std::to_string(info.cameraCount.value()) + '|' + std::to_string(info.audioInputCount.value());
 }
 

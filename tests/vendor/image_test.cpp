@@ -82,8 +82,9 @@ class ImageSettings : public testing::Test {
 };
 
 TEST_F(ImageSettings, ReadingThemAllCostsOneRequestForEachDocument) {
-  for (const SSetting& setting : kSettings)
+  for (const SSetting& setting : kSettings) {
     EXPECT_EQ(Read(*camera, setting.get), setting.initial + " in " + setting.range) << setting.element;
+  }
   EXPECT_THAT(device.Requests(kLimits), SizeIs(1));
   EXPECT_THAT(device.Requests(), SizeIs(2));
 }
@@ -96,8 +97,9 @@ TEST_F(ImageSettings, AWriteChangesItsOwnSettingAndShowsAtOnce) {
     EXPECT_THAT(device.WriteLines(), ElementsAre("PUT " + written.writeTo));
     EXPECT_EQ(device.Documents().Value(written.writeTo + '/' + written.element), written.deviceValue);
 
-    for (const SSetting& read : kSettings)
+    for (const SSetting& read : kSettings) {
       EXPECT_EQ(Read(*camera, read.get), (&read <= &written ? read.hostValue : read.initial) + " in " + read.range);
+    }
   }
   EXPECT_THAT(device.Requests("/Image"), IsEmpty()) << "the last write was to the video input";
   EXPECT_EQ(device.Documents().Value(std::string(kWdr) + "/enabled"), "true");

@@ -31,15 +31,17 @@ class COpenCamera : public CTalvoCamera {
 
 std::vector<std::string> Targets(const CVendorDevice& device) {
   std::vector<std::string> targets;
-  for (const camsim::SRequest& request : device.Requests())
+  for (const camsim::SRequest& request : device.Requests()) {
     targets.push_back(request.target);
+  }
   return targets;
 }
 
 std::string ListOf(const std::string& element, const std::vector<std::string>& ids) {
   std::string list = "<List>";
-  for (const std::string& id : ids)
+  for (const std::string& id : ids) {
     list += '<' + element + "><id>" + id + "</id></" + element + '>';
+  }
   return list + "</List>";
 }
 
@@ -174,8 +176,9 @@ TEST(VendorCache, DroppingAGroupRefetchesExactlyItsDocuments) {
   const auto fetchedByReadingAll = [&] {
     device.Http().ClearRequests();
     for (const auto& group : groups) {
-      for (const std::string& path : group.second)
+      for (const std::string& path : group.second) {
         camera->m_resourceCache[path];
+      }
     }
     return Targets(device);
   };

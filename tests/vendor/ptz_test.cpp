@@ -175,8 +175,9 @@ TEST(EncoderPtz, AStopTriesAllThreeAxesAndReportsTheFirstThatFailed) {
   for (const std::vector<std::string>& refused :
        std::vector<std::vector<std::string>>{{}, {"PAN"}, {"TILT"}, {"ZOOM"}, {"PAN", "TILT", "ZOOM"}}) {
     device.Recover();
-    for (const std::string& axis : refused)
+    for (const std::string& axis : refused) {
       device.RefuseWrites(camsim::kStatusBusy, axis, "/PTZ/channels/28/PTZControl?command=" + axis);
+    }
 
     EXPECT_EQ(camera->SetContinuousPtz(3, 0, 0, 0),
               refused.empty() ? CError::Success() : CError(kDeviceStatus, kFromDevice, refused.front()));
@@ -191,8 +192,9 @@ TEST(EncoderPtz, HasSevenSpeedLevels) {
   int level = 0;
   for (const auto& [slowest, fastest] : speedsOfLevel) {
     ++level;
-    for (const int speed : {slowest, fastest, -slowest, -fastest})
+    for (const int speed : {slowest, fastest, -slowest, -fastest}) {
       EXPECT_EQ(PtzSpeedLevel(speed), level) << speed;
+    }
   }
   EXPECT_EQ(PtzSpeedLevel(INT_MIN), 7);
 }

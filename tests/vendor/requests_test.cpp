@@ -188,8 +188,9 @@ TEST(VendorCredentials, TheSecurityLevelChoosesSchemeAndMethod) {
 
   const std::pair<const char*, long> methods[] = {{"BASIC", 1},        {"DIGEST", 2}, {"DIGEST_IE", 16},
                                                   {"GSSNEGOTIATE", 4}, {"ANY", -17},  {"basic", -17}};
-  for (const auto& [name, mask] : methods)
+  for (const auto& [name, mask] : methods) {
     EXPECT_EQ(MyAuthMethodFromString(name), mask) << name;
+  }
 }
 
 TEST(VendorCredentials, APasswordCannotChangeWhereAUrlPoints) {

@@ -38,6 +38,11 @@ constexpr SCommandForm kCommands[] = {
     {"ptz", "INPUT pattern end", 3, 3, ControlPtz, "ends the recording that an earlier line began"},
 };
 
+constexpr char kStreamIdHelp[] = R"(
+An ID is input/codec/stream for video, and input/codec for audio. The camera is switched to the codec of an audio ID.
+A video ID must name the codec that the stream already carries, which the property VideoResourceConfig shows and sets.
+)";
+
 std::string UsageOf(const SCommandForm& form) {
   return std::string(form.name) + (*form.arguments ? " " : "") + form.arguments;
 }
@@ -60,7 +65,7 @@ std::string CommandsHelp() {
   for (const SCommandForm& form : kCommands) {
     help += Printf("  %-38s%s\n", UsageOf(form).c_str(), form.help);
   }
-  return help;
+  return help + kStreamIdHelp;
 }
 
 }  // namespace plenvar::dhctl

@@ -59,7 +59,7 @@ void ControlPtz(CSession& session, const Words& arguments) {
     Print(action.run(session.Ptz(input), numbers));
     return;
   }
-  throw CUsageError("not a form of ptz that --help lists");
+  throw CUsageError("unknown form of ptz");
 }
 
 }  // namespace plenvar::dhctl

@@ -8,17 +8,10 @@ namespace {
 
 std::unique_ptr<CBaseHandler> CreateHandler(const host::CPlugin& plugin, const std::string& dataDirectory,
                                             host::CWorkRunner& runner) {
-  // The handler's own complaints about its model list don't name the file.
-  const std::string unusable = "cannot use the model list " + dataDirectory + "/brisq_model_list.xml";
-  std::unique_ptr<CBaseHandler> handler;
-  try {
-    handler = plugin.CreateHandler(dataDirectory, runner);
-  } catch (const std::runtime_error&) {
-    throw;  // about the plug-in itself, which it names
-  } catch (const std::exception&) {
-    throw std::runtime_error(unusable);
+  std::unique_ptr<CBaseHandler> handler = plugin.CreateHandler(dataDirectory, runner);
+  if (handler->getSupportedFamilies().empty()) {
+    throw std::runtime_error("no family can be read from " + dataDirectory + "/brisq_model_list.xml");
   }
-  if (handler->getSupportedFamilies().empty()) throw std::runtime_error(unusable);
   return handler;
 }
 

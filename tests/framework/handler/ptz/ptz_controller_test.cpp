@@ -199,8 +199,9 @@ TEST_F(PtzController, HasNoMenu) {
       {"MenuSelect", &CPtzController::MenuSelect}, {"MenuUp", &CPtzController::MenuUp},
       {"MenuDown", &CPtzController::MenuDown},     {"MenuLeft", &CPtzController::MenuLeft},
       {"MenuRight", &CPtzController::MenuRight}};
-  for (const auto& [name, operation] : operations)
+  for (const auto& [name, operation] : operations) {
     EXPECT_EQ(Do(operation), CError(kNotSupported, kFromHandler, "\"" + name + "\" is not supported"));
+  }
 }
 
 TEST_F(PtzController, PassesEachMoveToTheCameraAndItsAnswerBack) {
@@ -275,8 +276,9 @@ TEST_F(PtzController, MayBeDeletedFromACallbackAndThenCancelsWhatWaits) {
     controller.reset();
     deleted.set_value();
   });
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     controller->moveAt(3, 0, 0, Collect());
+  }
   const std::future<void> isDeleted = deleted.get_future();
   release.set_value();
   isDeleted.wait();
@@ -299,8 +301,9 @@ TEST_F(PtzController, TakesCommandsFromManyThreadsAtOnce) {
     std::vector<std::jthread> threads;
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&] {
-        for (int speed = 0; speed < kEach; ++speed)
+        for (int speed = 0; speed < kEach; ++speed) {
           controller->moveFocusAt(speed, Collect());
+        }
       });
     }
   }
