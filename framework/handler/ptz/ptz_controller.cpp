@@ -10,6 +10,7 @@
 #include "framework/camera/camera_errors.h"
 #include "framework/camera/ptz_position.h"
 #include "framework/services/async_command.h"
+#include "framework/services/log.h"
 #include "framework/services/text.h"
 
 namespace plenvar::brisq_ptz_controller::inline v1_0 {
@@ -95,7 +96,14 @@ CAsyncOp CPtzController::queryFeature(PtzFeature feature, bool& supported, const
 }
 
 CAsyncOp CPtzController::moveToFlipped(const CCallback& callback) {
-  return CompleteAtOnce(callback, m_camera->SetPtzFlipped(m_channel));
+  // The one command that runs on the host's thread. It fails like those on the worker.
+  CError result = brisq_utility::OperationProblemError();
+  try {
+    result = m_camera->SetPtzFlipped(m_channel);
+  } catch (...) {
+    brisq_utility::LogCaughtException();
+  }
+  return CompleteAtOnce(callback, result);
 }
 
 CAsyncOp CPtzController::EnterMenu(const CCallback& callback) { return Unsupported(callback, __func__); }

@@ -290,9 +290,29 @@ TEST_F(PtzController, MayBeDeletedFromACallbackAndThenCancelsWhatWaits) {
 
 TEST_F(PtzController, OutlivesACameraThatThrows) {
   camera->duringCommand = [] { throw std::runtime_error("broken"); };
-  EXPECT_EQ(Do(&CPtzController::moveAt, 1, 0, 0), CError(kFailed, kFromUnspecified, "Operation resulted in a problem"));
+  const CError problem(kFailed, kFromUnspecified, "Operation resulted in a problem");
+  EXPECT_EQ(Do(&CPtzController::moveAt, 1, 0, 0), problem);
+  EXPECT_EQ(Do(&CPtzController::moveToFlipped), problem);
   camera->duringCommand = {};
   EXPECT_EQ(Do(&CPtzController::moveAt, 0, 0, 0), kOk);
+}
+
+TEST_F(PtzController, LetsADerivedControllerReplaceABody) {
+  class CDerived : public CPtzController {
+   public:
+    using CPtzController::CPtzController;
+    ~CDerived() override { StopWorker(); }
+
+   private:
+    void LensRefocusSync(const CCallback& callback, const CAuthentication& login) override {
+      Call(callback, StateError(login.getUsername()));
+    }
+  };
+  const host::SDevice guarded{.address = "camera", .authentication = {"guard", "secret", nullptr, nullptr}};
+  controller = std::make_unique<CDerived>(boost::make_shared<host::CDeviceContext>(guarded), kInput, "", camera, 0);
+
+  EXPECT_EQ(Do(&CPtzController::LensRefocus), StateError("guard"));
+  EXPECT_THAT(camera->TakeCommands(), IsEmpty());
 }
 
 TEST_F(PtzController, TakesCommandsFromManyThreadsAtOnce) {
