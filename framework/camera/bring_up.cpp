@@ -11,6 +11,7 @@
 #include "framework/description/capability/simple_capability.h"
 #include "framework/description/eq_model_map.h"
 #include "framework/description/model_list.h"
+#include "framework/services/exit_delay.h"
 #include "framework/services/log.h"
 #include "framework/services/xml_parser.h"
 
@@ -77,10 +78,13 @@ bool CBrisqCamera::initialize() {
 }
 
 void CBrisqCamera::StartRetrying() {
+  if (!DelayExit()) return;
+
   const auto retry = boost::make_shared<SRetry>();
   // Owning the camera for the length of a turn keeps any destructor, a derived one too, from running under it.
   const auto isPending = [weakCamera = weak_from_this()] {
-    const boost::shared_ptr<CBrisqCamera> camera = weakCamera.lock();
+    const ExitDelay exitDelay = DelayExit();
+    const boost::shared_ptr<CBrisqCamera> camera = exitDelay ? weakCamera.lock() : nullptr;
     if (!camera) return false;
     camera->ThreadInitialize();
     return !camera->m_initialized;

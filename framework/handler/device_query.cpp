@@ -14,6 +14,7 @@
 #include "framework/handler/brisq_handler.h"
 #include "framework/services/async_command.h"
 #include "framework/services/cgi_lib.h"
+#include "framework/services/exit_delay.h"
 #include "framework/services/http_executor.h"
 #include "framework/services/log.h"
 #include "framework/services/url_text.h"
@@ -125,7 +126,9 @@ RtnCode CBrisqHandler::queryBrisqDevice(const std::string& address, COptional<CD
     const CHandlerAuth auth(authentication, profiles.ProfileOf(family.str()));
     queries.push_back(boost::make_shared<QUERY_PARAM>(
         QUERY_PARAM{race, modelRequest, serialRequest, m_modelList, family, address, auth}));
-    boost::thread([query = queries.back()] { queryDeviceThread(query); }).detach();
+    boost::thread([query = queries.back(), exitDelay = DelayExit()] {
+      if (exitDelay) queryDeviceThread(query);
+    }).detach();
   }
 
   const std::stop_callback giveUp(m_postedWork.StopToken(), [&race] {

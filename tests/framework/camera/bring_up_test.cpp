@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/camera/brisq_camera.h"
+#include "framework/services/exit_delay.h"
 #include "tests/support/profiled_camera.h"
 #include "tests/support/system_log.h"
 #include "tests/support/waiting.h"
@@ -209,6 +210,33 @@ TEST(RetryThread, FinishesItsAttemptBeforeTheCameraGoesAndThenEnds) {
   release.set_value();
   destroyed.wait();
   EXPECT_TRUE(Eventually([&] { return ThreadCount() < threads; }));
+}
+
+// Exits with 0 when the attempt that was running had ended before the libraries were torn down.
+[[noreturn]] void ExitDuringAnAttempt() {
+  static std::atomic<bool> started = false;
+  static std::atomic<bool> ended = false;
+  std::atexit([] { std::_Exit(ended ? 0 : 1); });  // registered first, so it runs last
+
+  boost::shared_ptr<CScriptedCamera> camera;
+  {
+    const CCameraRig rig;
+    camera = rig.Make<CScriptedCamera>();
+    camera->script = [] { return false; };
+    camera->initialize();
+  }
+  camera->script = [] {
+    started = true;
+    ended = Eventually([] { return !DelayExit(); });
+    return false;
+  };
+  camera->initialize();
+  std::exit(Eventually([] { return started.load(); }) ? 1 : 2);
+}
+
+TEST(RetryThread, FinishesItsAttemptBeforeTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitDuringAnAttempt(), testing::ExitedWithCode(0), "");
 }
 
 class CClockedCamera : public CBrisqCamera {
