@@ -7,7 +7,6 @@ namespace {
 constexpr char kDeviceNameXpath[] = "//deviceName";
 constexpr char kFirmwareVersionXpath[] = "//firmwareVersion";
 constexpr char kFirmwareDateXpath[] = "//firmwareReleasedDate";
-constexpr char kGenericModel[] = "--Generic";
 
 std::string FirmwareText(const Node& version, const Node& date) {
   return version.GetContent() + ' ' + date.GetContent();

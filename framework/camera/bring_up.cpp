@@ -124,7 +124,7 @@ bool CBrisqCamera::LoadProfile() {
     LogDebug("%s, unable to save Serial(%s)", kAttempt, serial.c_str());
   }
 
-  m_deviceClass = m_modelList->getModelDeviceType(model) == "encoder" ? DeviceClass_Encoder : DeviceClass_Camera;
+  m_deviceClass = DeviceClassOf(m_modelList->getModelDeviceType(model));
 
   const std::string profile = ChooseProfile(model);
   if (profile.empty()) {
@@ -153,8 +153,8 @@ std::string CBrisqCamera::ChooseProfile(const std::string& model) {
   if (!m_equivalentModel.empty()) profile = m_modelList->getModelProfileName(m_equivalentModel);
   if (!profile.empty()) return profile;
 
-  profile = m_modelList->getModelProfileName("--Generic");
-  if (!profile.empty()) m_equivalentModel = "Generic";
+  profile = m_modelList->getModelProfileName(kGenericModel);
+  if (!profile.empty()) m_equivalentModel = kGenericEqModel;
   return profile;
 }
 

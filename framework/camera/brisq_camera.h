@@ -70,6 +70,9 @@ class CEventAttachments;
 class CStreamRegistry;
 struct SPipelineKind;
 
+// The equivalent model of a camera that runs on the generic profile.
+inline constexpr char kGenericEqModel[] = "Generic";
+
 // The settings of one audio stream.
 struct SBrisqAudValsInDb {
   CString quality;
@@ -107,7 +110,7 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   virtual bool CustomInitialize();
   // A DeviceClass.
   virtual int GetDeviceClass() const;
-  // The model whose profile stands in for the device's, "Generic", or empty when the device's own model has one.
+  // The model whose profile stands in for the device's, or kGenericEqModel. Empty when its own model has one.
   virtual std::string GetEqModel();
 
   // ---- Requests that the data files describe

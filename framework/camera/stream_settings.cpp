@@ -135,8 +135,9 @@ CError CBrisqCamera::GetVideoStreamDBValues(SVideoStreamId id, SBrisqVideoStream
   config.codec = id.codec;
   CError result = CError::Success();
   try {
-    if (const std::uint64_t missing = ReadStored(*this, id, config))
+    if (const std::uint64_t missing = ReadStored(*this, id, config)) {
       result = FillWithDefaults(*this, id, missing, config);
+    }
   } catch (...) {
     result = CError(kFailed, kFromHandler, "Failed to get from db, unknown error found");
   }

@@ -18,6 +18,14 @@
 
 namespace plenvar::brisq_utility::inline v1_0 {
 
+// The entry that stands for every model which the list doesn't name.
+inline constexpr char kGenericModel[] = "--Generic";
+
+// What a model's "type" means.
+inline device_handler::DeviceClass DeviceClassOf(const std::string& type) {
+  return type == "encoder" ? device_handler::DeviceClass_Encoder : device_handler::DeviceClass_Camera;
+}
+
 struct SBrisqAuth {
   SBrisqAuthProfile defaultProfile;
   std::map<std::string, SBrisqAuthProfile> familyProfiles;

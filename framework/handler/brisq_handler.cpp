@@ -42,8 +42,7 @@ CBrisqHandler::CBrisqHandler(IHandlerContext* context, std::chrono::milliseconds
   for (const auto& [oemId, model] : m_modelList->getBrisqModelList()) {
     const auto& [name, type] = model;
     m_modelNumbers.emplace_back(name);
-    m_models.emplace(name,
-                     CModelInfo{m_oems[oemId], name, type == "encoder" ? DeviceClass_Encoder : DeviceClass_Camera});
+    m_models.emplace(name, CModelInfo{m_oems[oemId], name, brisq_utility::DeviceClassOf(type)});
   }
 }
 
@@ -90,7 +89,7 @@ const CModelInfo* CBrisqHandler::getModelInfo(const CString& model) const {
   for (const auto& [name, info] : m_models) {
     if (name.str().find(model.str()) != std::string::npos) return &info;
   }
-  return Find(m_models, kGenericModel);
+  return Find(m_models, brisq_utility::kGenericModel);
 }
 
 CAuthentication CBrisqHandler::getDefaultAuthentication(const char* /*address*/) const {

@@ -121,8 +121,6 @@ class CBrisqHandler : public CBaseHandler {
   using IpBody = void (CBrisqHandler::*)(const boost::shared_ptr<CIpAddrParams>&,
                                          const boost::shared_ptr<CBrisqModelList>&);
 
-  static constexpr char kGenericModel[] = "--Generic";
-
   // For a log line: without the password.
   static std::string DescribeLogin(const CAuthentication& authentication);
   CAuthentication WithDefaultLogin(const char* secure, const char* port) const;

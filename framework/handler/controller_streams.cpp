@@ -1,10 +1,13 @@
 // The controller's operations that hand the host a live object: a stream or a PTZ controller.
 
 #include "framework/camera/brisq_camera.h"
+#include "framework/camera/device_keys.h"
 #include "framework/handler/brisq_controller.h"
 #include "framework/services/text.h"
 
 namespace plenvar::brisq_controller::inline v1_0 {
+
+using brisq_camera_base::kPtzEnabledKey;
 
 CAsyncOp CBrisqController::createVideoStream(IStreamController*& stream, const CString& id, const CCallback& callback) {
   return m_worker.Queue(callback, [this, &stream, id](auto& done) { CreateVideoStreamAsync(stream, id, done); });
@@ -89,7 +92,7 @@ CError CBrisqController::CheckPtz(int input) {
 CError CBrisqController::CheckEncoderPtz(int input) {
   const CString off = MakePropValue(false);
   CString enabled;
-  if (CError error = m_camera->ReadFromInputDb(InputClass_Video, input, "ptz_enabled", enabled, off)) return error;
+  if (CError error = m_camera->ReadFromInputDb(InputClass_Video, input, kPtzEnabledKey, enabled, off)) return error;
   if (enabled.empty()) return {kAccessFailure, kFromUnspecified, "Invalid data from config DB"};
   if (enabled == off) {
     m_context->log(kLogInfo, "%s(%d): not supported for this encoder", "createPtzController", input);

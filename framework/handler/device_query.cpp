@@ -160,7 +160,7 @@ void CBrisqHandler::queryDeviceThread(const boost::shared_ptr<QUERY_PARAM>& quer
     const std::string model = Ask(*query, query->modelRequest, "Model number is empty.");
     ThrowIfStopped(*query);
     std::string family = query->modelList->getModelFamiyName(model);
-    if (family.empty()) family = query->modelList->getModelFamiyName(kGenericModel);
+    if (family.empty()) family = query->modelList->getModelFamiyName(brisq_utility::kGenericModel);
     if (family != query->family.str()) throw CError(kFailed, kFromHandler, "Family not matched.");
     ThrowIfStopped(*query);
     std::string serial = Ask(*query, query->serialRequest, "Serial number is empty.");

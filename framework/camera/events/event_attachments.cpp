@@ -12,8 +12,9 @@ void CEventAttachments::Attach(CBrisqEventService& service, const SEventStreamId
   // On one channel the new handler replaces the old. But the URL changes with the password, and the old channel would
   // then keep its handler, and try the old password, for good.
   const std::string formerUrl = UrlOf(id);
-  if (!formerUrl.empty() && formerUrl != url)
+  if (!formerUrl.empty() && formerUrl != url) {
     service.DelEventHandler(formerUrl, id.camera, id.type, id.index, m_camera);
+  }
   m_attachments.insert_or_assign(id, SAttachment{url, appsrc});
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/camera/events/analytics_streams.h"
 #include "framework/camera/events/event_attachments.h"
+#include "framework/services/async_command.h"
 #include "framework/services/text.h"
 
 namespace plenvar::brisq_event_stream_controller::inline v1_0 {
@@ -47,8 +48,7 @@ CEventStreamController::~CEventStreamController() {
 
 CAsyncOp CEventStreamController::getPingPeriod(COptional<CTimeDiff>& period, const CCallback& callback) {
   period = COptional<CTimeDiff>();
-  Call(callback, CError::Success());
-  return CAsyncOp::Noncancelable();
+  return CompleteAtOnce(callback, CError::Success());
 }
 
 CVideoAnalyticsStreamController::CVideoAnalyticsStreamController(const SEventPipeline& pipeline,

@@ -155,8 +155,9 @@ bool ReadUrlConditions(const xmlNode* element, std::map<int, SBrisqUrl>& urls, s
   for (const xmlNode* condition : ConditionsOf(element)) {
     SBrisqUrl url;
     int value = 0;
-    if (!getXmlSimpleUrl(condition->children, url, error) || !getXmlPropertyInt(condition, "value", value))
+    if (!getXmlSimpleUrl(condition->children, url, error) || !getXmlPropertyInt(condition, "value", value)) {
       return false;
+    }
     urls.emplace(value, std::move(url));
   }
   return true;

@@ -188,7 +188,7 @@ CError CBrisqController::GetUnitProperty(CValueProperty& value, CRanged& range, 
   const auto name = GetValue<std::string>(value);
   if (id == UnitModelName) {
     SetValue(value, name + '(' + equivalent + ')');
-  } else if (equivalent != "Generic") {
+  } else if (equivalent != brisq_camera_base::kGenericEqModel) {
     SetValue(value, "[EQ]" + name);
   }
   return CError::Success();
