@@ -65,6 +65,7 @@ xmlNode* FindAmongSiblings(xmlNode* node, const std::string& name) {
 CError CBrisqCgiLib::brisqCgiGetRawResponse(const SBrisqUrl& request, const std::string& host, CHandlerAuth& auth,
                                             std::string& reply, int timeoutSeconds, bool binary) {
   SAnswer answer;
+  answer.body = std::move(reply);  // a request that gets no answer leaves it as it was
   CError result = Get(request, host, auth, timeoutSeconds, binary, answer);
   reply = std::move(answer.body);
   if (!result) auth.setAuthType(answer.offeredAuth);

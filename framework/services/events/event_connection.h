@@ -71,6 +71,10 @@ class CBrisqEventConnection : private boost::noncopyable {
   virtual std::size_t HttpWriteFunc(void* data, std::size_t size, std::size_t count);
 
  protected:
+  // libcurl's callbacks, which a `SetupConnection` may set as well.
+  static std::size_t StaticHttpWriteFunc(void* data, std::size_t size, std::size_t count, void* connection);
+  static int set_curl_tcp_keepalive_sockopts(void* clientData, curl_socket_t socket, curlsocktype purpose);
+
   // Moves to Receiving and notes the time. False when the present state takes no data.
   bool AcceptData();
   // Has every handler parse the text and report. `onMatch` is called in between, for those that the text concerns.
@@ -103,9 +107,6 @@ class CBrisqEventConnection : private boost::noncopyable {
   const Clock m_clock;
 
  private:
-  static std::size_t StaticHttpWriteFunc(void* data, std::size_t size, std::size_t count, void* connection);
-  static int set_curl_tcp_keepalive_sockopts(void* clientData, curl_socket_t socket, curlsocktype purpose);
-
   // Returns the URL to ask for.
   std::string ApplySecurity();
   void SetRequestOptions(const std::string& url);

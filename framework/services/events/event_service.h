@@ -48,18 +48,20 @@ class CBrisqEventService : public boost::enable_shared_from_this<CBrisqEventServ
   // A URL's first handler opens its channel, and its options hold until the last one has gone.
   virtual void AddEventHandler(const SBrisqEventConnectionOption& option, const Handler& handler);
   virtual void DelEventHandler(const std::string& url, const Handler& handler);
-  virtual void DelEventHandler(const std::string& url, int camera, BrisqEventType type, int index, Owner owner);
+  virtual void DelEventHandler(const std::string& url, int camera, BrisqEventType type, int index,
+                               Owner owner = nullptr);
 
   // The two that add make a handler which feeds `appsrc` from the camera's parser; the camera is its owner, and lives
   // as long as it does. They are defined with the camera, in framework/camera/events/.
   virtual void AddEventDc(const Camera& owner, const gst::weak_gptr<GstElement>& appsrc,
                           const SBrisqEventConnectionOption& option, const SBrisqEventDcProperties& properties,
                           int index);
-  virtual void DelEventDc(const std::string& url, int index, Owner owner);
+  virtual void DelEventDc(const std::string& url, int index, Owner owner = nullptr);
   virtual void AddEventOrMetadata(const Camera& owner, const gst::weak_gptr<GstElement>& appsrc,
                                   const SBrisqEventConnectionOption& option, int camera, BrisqEventType type,
                                   int index);
-  virtual void DelEventOrMetadata(const std::string& url, int camera, BrisqEventType type, int index, Owner owner);
+  virtual void DelEventOrMetadata(const std::string& url, int camera, BrisqEventType type, int index,
+                                  Owner owner = nullptr);
 
   const boost::shared_ptr<handler_impl::CAsioService>& GetAsioService() const { return m_asioService; }
   handler_impl::CAsioCurl& GetCurlLoop() const { return *m_curlLoop; }
