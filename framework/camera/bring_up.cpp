@@ -100,12 +100,19 @@ void CBrisqCamera::ThreadInitialize() { m_initialized = AttemptBringUp(); }
 
 // Whatever an attempt throws, it has failed and is made again.
 bool CBrisqCamera::AttemptBringUp() {
+  bool succeeded = false;
+  m_attemptThread = std::this_thread::get_id();
   try {
-    return InitializeEx();
+    succeeded = InitializeEx();
   } catch (...) {
     LogCaughtException({kAttempt});
-    return false;
   }
+  m_attemptThread = std::thread::id();
+  return succeeded;
+}
+
+brisq_capability::CSimpleCapability* CBrisqCamera::GetProfile() const {
+  return m_initialized || m_attemptThread == std::this_thread::get_id() ? m_capability.get() : nullptr;
 }
 
 bool CBrisqCamera::InitializeEx() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/enable_shared_from_this.hpp>
@@ -478,7 +479,10 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
  protected:
   bool IsInitialized() const { return m_initialized; }
 
-  // The description of a property under a scope. Empty when there is none, or no profile is loaded yet.
+  // Null until the camera is up, except to bring-up itself, which loads and edits it while other threads may be asking.
+  brisq_capability::CSimpleCapability* GetProfile() const;
+
+  // The description of a property under a scope. Empty when there is none, or no profile yet.
   brisq_capability::CProperty FindCapability(EP_PROPERTY_ID id, const std::string& scope = {}) const;
   brisq_capability::CProperty FindCapability(const std::string& name, const std::string& scope = {}) const;
 
@@ -492,7 +496,6 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
 
   // Written only by bring-up.
   std::atomic<int> m_deviceClass = DeviceClass_Camera;
-  boost::shared_ptr<brisq_capability::CSimpleCapability> m_capability;
 
   // The codec that was last set or streamed, by camera and then by resource. For the device controller's worker only.
   std::map<int, std::map<int, VideoCodec>> m_resourceCodecs;
@@ -531,10 +534,12 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   boost::shared_ptr<SRetry> m_retry;
 
   // Only one attempt runs at a time, and it writes these before it sets `m_initialized`.
+  boost::shared_ptr<brisq_capability::CSimpleCapability> m_capability;
   std::string m_equivalentModel;
   std::string m_profileVersion;
   bool m_customInitialized = false;
   std::atomic<bool> m_initialized = false;
+  std::atomic<std::thread::id> m_attemptThread;  // no thread between attempts
 
   std::atomic<bool> m_online = true;
   // The authentication methods that the camera last accepted, so that the next query needn't negotiate.

@@ -44,11 +44,13 @@ bool CountsAny(const Capability& capability) {
 }  // namespace
 
 Capability CBrisqCamera::FindCapability(EP_PROPERTY_ID id, const std::string& scope) const {
-  return m_capability ? m_capability->GetProperty(id, scope) : Capability({}, ToText(id));
+  const CSimpleCapability* const profile = GetProfile();
+  return profile ? profile->GetProperty(id, scope) : Capability({}, ToText(id));
 }
 
 Capability CBrisqCamera::FindCapability(const std::string& name, const std::string& scope) const {
-  return m_capability ? m_capability->GetProperty(name, scope) : Capability({}, name);
+  const CSimpleCapability* const profile = GetProfile();
+  return profile ? profile->GetProperty(name, scope) : Capability({}, name);
 }
 
 CError CBrisqCamera::GetValueFromCapability(EP_PROPERTY_ID id, CString& value, const std::string& scope) {
@@ -72,7 +74,7 @@ CError CBrisqCamera::GetValueRangeFromCapability(EP_PROPERTY_ID id, CString& val
 }
 
 CError CBrisqCamera::GetValueListFromCapability(EP_PROPERTY_ID id, CVector<CString>& values, const std::string& scope) {
-  return m_capability ? ReadList(id, FindCapability(id, scope), scope, values) : UnsupportedPropertyError();
+  return GetProfile() ? ReadList(id, FindCapability(id, scope), scope, values) : UnsupportedPropertyError();
 }
 
 CError CBrisqCamera::GetValueListRangeFromCapability(EP_PROPERTY_ID id, CVector<CString>& values, CRanged& range,

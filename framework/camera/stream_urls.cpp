@@ -31,12 +31,11 @@ CError CBrisqCamera::GetVideoStreamUrl(const SBrisqVideoStreamConfig& /*config*/
                                        std::string& url) {
   SConditionsMaker scope = SConditionsMaker::Make("camera", camera)("codec", ToText(codec));
   scope("resourceId", resource.value)("profileId", profile.value);
-  return RenderUrl(m_capability.get(), CStream::Video, scope, m_address, m_deviceContext->getAuthentication(), url);
+  return RenderUrl(GetProfile(), CStream::Video, scope, m_address, m_deviceContext->getAuthentication(), url);
 }
 
 CError CBrisqCamera::GetAudioStreamUrl(SBrisqAudValsInDb& /*values*/, SAudioStreamId id, std::string& url) {
-  return RenderUrl(m_capability.get(), CStream::Audio, AudioScope(id), m_address, m_deviceContext->getAuthentication(),
-                   url);
+  return RenderUrl(GetProfile(), CStream::Audio, AudioScope(id), m_address, m_deviceContext->getAuthentication(), url);
 }
 
 CError CBrisqCamera::GetAudioStreamDefaults(SAudioStreamId id, SBrisqAudValsInDb& values) {

@@ -34,7 +34,8 @@ CError CBrisqCamera::GetEventConnectionOptions(int /*input*/, BrisqEventType /*t
                                                SBrisqEventConnectionOption& option) {
   return Contained([&]() -> CError {
     option.auth = GetHandlerAuth();
-    const CStream stream = m_capability ? m_capability->GetStream(CStream::Event, "") : CStream(xml_parser::Node());
+    const brisq_capability::CSimpleCapability* const profile = GetProfile();
+    const CStream stream = profile ? profile->GetStream(CStream::Event, "") : CStream(xml_parser::Node());
     if (!stream) return {kNotSupported, kFromHandler, "Could not read Event Stream Profile from xml!"};
 
     option.url = stream.GetStreamUrl().ToString(m_address, option.auth.getUserName(), option.auth.getPassword());

@@ -187,6 +187,23 @@ TEST(RetryThread, OutlastsAThrowingAttemptWithoutLoadingTheProfileAgain) {
   EXPECT_EQ(attempts, 3);
 }
 
+TEST(RetryThread, HasTheProfileToItselfUntilTheCameraIsUp) {
+  const CCameraRig rig(
+      "<AudioInputProperties><AudioInputCount><DefaultValue>1</DefaultValue></AudioInputCount>"
+      "</AudioInputProperties>");
+  const auto camera = rig.Make<CScriptedCamera>();
+  camera->script = [] { return false; };
+  EXPECT_FALSE(camera->initialize());
+  EXPECT_FALSE(camera->IsAudioSupported());
+
+  camera->script = [self = camera.get()] {
+    EXPECT_FALSE(std::async(std::launch::async, [self] { return self->IsAudioSupported(); }).get());
+    return self->IsAudioSupported();
+  };
+  ASSERT_TRUE(Eventually([&] { return camera->initialize(); }));
+  EXPECT_TRUE(camera->IsAudioSupported());
+}
+
 TEST(RetryThread, FinishesItsAttemptBeforeTheCameraGoesAndThenEnds) {
   const CCameraRig rig;
   auto camera = rig.Make<CScriptedCamera>();
