@@ -7,6 +7,7 @@
 #include "framework/camera/events/event_pipeline.h"
 #include "framework/description/capability/simple_capability.h"
 #include "framework/services/text.h"
+#include "framework/services/url_text.h"
 
 namespace plenvar::brisq_camera_base::inline v1_0 {
 namespace {
@@ -40,6 +41,8 @@ CError CBrisqCamera::GetEventConnectionOptions(int /*input*/, BrisqEventType /*t
 
     option.url = stream.GetStreamUrl().ToString(m_address, option.auth.getUserName(), option.auth.getPassword());
     ApplyParameters(stream.GetExtParams(), option);
+    // The URL is also the channel's key, and devices behind one address may differ in nothing but their port.
+    if (!option.SecureInUrl) option.url = ForcePort(option.url, option.auth.getPort());
     return CError::Success();
   });
 }

@@ -226,6 +226,18 @@ TEST_F(EventStreams, ARenewedStreamOutlivesTheOldOneAndTheLastReleasesTheCamera)
   EXPECT_TRUE(Eventually([&] { return released.expired(); }));
 }
 
+TEST_F(EventStreams, DevicesThatDifferOnlyInTheirPortDoNotShareAChannel) {
+  const std::unique_ptr<IStreamController> first(Contact(0));
+
+  camsim::CHttpServer neighbour{[](const camsim::SRequest&) { return camsim::SReply::Stream(); }};
+  rig.device.authentication = {"operator", "top/secret", nullptr, std::to_string(neighbour.Port()).c_str()};
+  camera = rig.BringUp<CChattyCamera>();
+  const std::unique_ptr<IStreamController> second(Contact(0));
+
+  EXPECT_TRUE(server.WaitForStreams(1));
+  EXPECT_TRUE(neighbour.WaitForStreams(1));
+}
+
 TEST_F(EventStreams, ABlockedConsumerDelaysNoOther) {
   std::promise<void> unblock;
   std::atomic<bool> blocked = false;
