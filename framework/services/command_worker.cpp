@@ -45,7 +45,7 @@ void CCommandWorker::Run(const CFunction& reportException) {
   }
 }
 
-CAsyncOp CCommandWorker::Queue(const CCallback& callback, const Body& body) {
+CAsyncOp CCommandWorker::Append(const CCallback& callback, const boost::function<void(const CCallback&)>& body) {
   const CCallback once = CompleteOnce(callback);
   // A copy, because the command's callback may delete this object before push_back has returned.
   const boost::shared_ptr<CommandQueue> queue = m_shared->queue;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <boost/function.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -20,9 +22,6 @@ using namespace device_handler;
 // Every callback that is handed to it completes exactly once.
 class CCommandWorker : private boost::noncopyable {
  public:
-  // Does the work, and ends by completing the callback that it is given.
-  using Body = boost::function<void(const CCallback&)>;
-
   CCommandWorker();
   ~CCommandWorker();
 
@@ -33,8 +32,12 @@ class CCommandWorker : private boost::noncopyable {
   // and the command completes as failed.
   void Run(const CFunction& reportException = {});
 
-  // From any thread.
-  CAsyncOp Queue(const CCallback& callback, const Body& body);
+  // From any thread. The body does the work, and ends by completing the callback that it is given.
+  template <typename Body>
+  CAsyncOp Queue(const CCallback& callback, Body body) {
+    // Shared, because boost::function copies what it holds at every step, and that can be a whole batch of properties.
+    return Append(callback, [shared = boost::make_shared<Body>(std::move(body))](auto& done) { (*shared)(done); });
+  }
 
   // Waits for the running command, then completes the waiting ones as cancelled. The owner calls it first thing in its
   // destructor, while all that the commands use is still there. A host callback may delete the owner: then the running
@@ -43,6 +46,8 @@ class CCommandWorker : private boost::noncopyable {
 
  private:
   struct SShared;
+
+  CAsyncOp Append(const CCallback& callback, const boost::function<void(const CCallback&)>& body);
 
   const boost::shared_ptr<SShared> m_shared;
   std::unique_ptr<boost::thread> m_thread;
