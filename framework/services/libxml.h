@@ -18,7 +18,8 @@ using XmlDocument = std::unique_ptr<xmlDoc, SFreeDocument>;
 enum class Malformed { Refuse, Recover };
 
 // Null on failure. Parsing prints nothing, loads no external entity and stays off the network, whatever the host has
-// made libxml2's defaults. Without an `encoding` the document's own declaration holds.
+// made libxml2's defaults. Without an `encoding` the document's own declaration holds. A document type that could blow
+// the document up is a failure, even with `Recover`.
 XmlDocument ParseXmlFile(const std::string& path, Malformed malformed, const char* encoding = nullptr);
 XmlDocument ParseXmlText(std::string_view text, Malformed malformed, const char* encoding = nullptr);
 

@@ -103,6 +103,22 @@ TEST(XmlParser, SaysWhatFailedInItsExceptionAndPrintsNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(XmlDocumentType, CannotBlowADocumentUp) {
+  const auto document = [](const std::string& declarations) { return "<!DOCTYPE r [" + declarations + "]><r>&e;</r>"; };
+  EXPECT_EQ(Parse(document("<!ENTITY e 'plain'><!ATTLIST r a CDATA #IMPLIED>")).GetRootNode().GetContent(), "plain");
+
+  for (const std::string& declarations : std::vector<std::string>{
+           "<!ENTITY d 'x'><!ENTITY e '&d;&d;'>",
+           "<!ENTITY e 'x'><!ENTITY % p '<!---->'><!ENTITY % q '&#37;p;'>%q;",
+           "<!ENTITY e '" + std::string(4000, 'x') + "'>",
+           "<!ENTITY e 'x'><!ATTLIST r xmlns (a|b) 'a'>",
+       }) {
+    SCOPED_TRACE(declarations.substr(0, 80));
+    EXPECT_FALSE(ParseXmlText(document(declarations), Malformed::Recover));
+    EXPECT_FALSE(ParseXmlText(document(declarations), Malformed::Refuse));
+  }
+}
+
 // Makes libxml2 as eager to load things as a host could, and counts what it then asks for.
 class XmlInAnEagerHost : public testing::Test {
  protected:
