@@ -1,6 +1,9 @@
 // The readers through which every answer from the capability profile goes, and the feature tests on top of them.
 
+#include <cstdint>
+
 #include <boost/lexical_cast.hpp>
+#include <boost/numeric/conversion/cast.hpp>
 
 #include "framework/camera/brisq_camera.h"
 #include "framework/camera/camera_errors.h"
@@ -106,6 +109,8 @@ int CBrisqCamera::InputBase(EP_PROPERTY_ID id) {
   return base.empty() ? 0 : boost::lexical_cast<int>(base);
 }
 
-int CBrisqCamera::ReIndex(int index, EP_PROPERTY_ID id) { return index + InputBase(id); }
+int CBrisqCamera::ReIndex(int index, EP_PROPERTY_ID id) {
+  return boost::numeric_cast<int>(std::int64_t{index} + InputBase(id));
+}
 
 }  // namespace plenvar::brisq_camera_base::v1_0

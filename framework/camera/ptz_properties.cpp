@@ -6,6 +6,7 @@
 #include "framework/camera/camera_errors.h"
 #include "framework/camera/conditions_maker.h"
 #include "framework/camera/device_keys.h"
+#include "framework/camera/item_count.h"
 #include "framework/camera/ptz_position.h"
 #include "framework/camera/slot_store.h"
 #include "framework/description/capability/simple_capability.h"
@@ -30,7 +31,8 @@ CError ReadSlotName(IDeviceContext* context, CBrisqCommon::Kind kind, int camera
 
 CError ListSlots(IDeviceContext* context, CBrisqCommon::Kind kind, int camera, int count, CVector<CString>& values) {
   std::vector<int> used;
-  if (CError error = CBrisqCommon::DBGetPTZPreDefineList(context, kind, camera, count, used)) return error;
+  if (CError error = CBrisqCommon::DBGetPTZPreDefineList(context, kind, camera, ListableCount(count), used))
+    return error;
   for (const int slot : used) {
     values.push_back(MakePropValue(slot));
   }

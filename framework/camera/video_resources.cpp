@@ -5,6 +5,7 @@
 #include "framework/camera/brisq_camera.h"
 #include "framework/camera/camera_errors.h"
 #include "framework/camera/conditions_maker.h"
+#include "framework/camera/item_count.h"
 #include "framework/description/capability/simple_capability.h"
 #include "framework/services/log.h"
 #include "framework/services/text.h"
@@ -23,7 +24,7 @@ CError CBrisqCamera::GetVideoResourceCodecs(int camera, const CNvrResourceId& /*
 CError CBrisqCamera::GetVideoResourceCodecs(int camera, int /*profile*/, std::vector<VideoCodec>& codecs) {
   CString text;
   if (CError error = GetVideoCodecCount(camera, text)) return error;
-  const int count = ConvertPropValue<int>(text);
+  const int count = ListableCount(ConvertPropValue<int>(text));
   for (int index = 0; index < count; ++index) {
     if (CError error = GetVideoCodecId(camera, index, text)) return error;
     codecs.push_back(boost::lexical_cast<VideoCodec>(text.str()));
@@ -34,7 +35,7 @@ CError CBrisqCamera::GetVideoResourceCodecs(int camera, int /*profile*/, std::ve
 CError CBrisqCamera::GetVideoCodecStreams(int camera, VideoCodec codec, CVector<CString>& values) {
   CString text;
   if (CError error = GetVideoCodecMaxStreams(camera, codec, text)) return error;
-  const int count = ConvertPropValue<int>(text);
+  const int count = ListableCount(ConvertPropValue<int>(text));
   for (int stream = 0; stream < count; ++stream) {
     values.emplace_back(SVideoStreamId{camera, codec, stream}.toString());
   }

@@ -5,6 +5,7 @@
 #include "framework/camera/brisq_camera.h"
 #include "framework/camera/events/event_attachments.h"
 #include "framework/camera/events/event_stream_controllers.h"
+#include "framework/camera/item_count.h"
 
 namespace plenvar::brisq_camera_base::inline v1_0 {
 namespace {
@@ -24,7 +25,7 @@ CError ForEachIndex(CBrisqCamera& device, int camera, const std::string& type, b
   const auto visitAll = [&] {
     CString text;
     if (CError error = device.GetVideoEventCount(camera, type, text)) return error;
-    const int count = ConvertPropValue<int>(text);
+    const int count = ListableCount(ConvertPropValue<int>(text));
     for (int each = 0; each < count; ++each) {
       visit(each);
     }

@@ -14,8 +14,8 @@ using brisq_camera_base::SBrisqString;
 constexpr int kHostMin = 1;
 constexpr int kHostWidth = 99;
 
-// Every step takes an entry, and a range can have four billion. This is far beyond any image setting.
-constexpr std::int64_t kMostSteps = 1 << 20;
+// Every step takes an entry, and a range can have four billion. This is enough for a 16-bit setting.
+constexpr std::int64_t kMostSteps = 1 << 16;
 
 constexpr std::pair<const char*, SBrisqString BrisqCamCapabilities::*> kProperties[] = {
     {"VpaBrightness", &BrisqCamCapabilities::VpaBrightness},

@@ -29,7 +29,7 @@ class CVpaValueConvertor {
   static void release() {}
 
   // The valid values are the camera's minimum, maximum and step; only one or two throw std::out_of_range. None at all,
-  // a range without a whole step, and one of more than 2^20 steps give the empty record. With more than 99 steps every
+  // a range without a whole step, and one of more than 2^16 steps give the empty record. With more than 99 steps every
   // camera value is 1 to the host.
   static VPA_VALIDVALUE makeValidValuesTable(const brisq_camera_base::SBrisqString& descriptor);
 

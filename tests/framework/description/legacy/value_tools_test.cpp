@@ -120,8 +120,12 @@ TEST(VpaTables, SpreadTheCamerasStepsOverTheHostsScale) {
               FieldsAre("1", "99", "49", TextMap{{"-2147483648", "1"}, {"-1", "50"}, {"2147483646", "99"}}));
   EXPECT_THAT(TableOf({"10", "0", "1"}), FieldsAre("1", "91", "-9", IsEmpty()));
 
-  for (const Texts& range :
-       {Texts{}, {"5", "5", "1"}, {"0", "9", "0"}, {"0", "2147483647", "1"}, {"0", "-2147483648", "-1"}}) {
+  for (const Texts& range : {Texts{},
+                             {"5", "5", "1"},
+                             {"0", "9", "0"},
+                             {"0", "1000000", "1"},
+                             {"0", "2147483647", "1"},
+                             {"0", "-2147483648", "-1"}}) {
     EXPECT_THAT(TableOf(range), FieldsAre("", "", "", IsEmpty())) << testing::PrintToString(range);
   }
   EXPECT_THROW(TableOf({"0", "9"}), std::out_of_range);
