@@ -152,7 +152,14 @@ template std::vector<int> CTalvoCamera::NodeSetGetContent<int>(const std::string
 CDeviceDocument CTalvoCamera::ReadCached(const std::string& path) {
   std::string reply;
   EndOnFailure(m_resourceCache.GetValue(path, reply));
-  return CDeviceDocument(reply);
+  try {
+    CDeviceDocument document(reply);
+    document.GetRootNode();  // the parser is lenient, and makes an empty document of most garbage
+    return document;
+  } catch (...) {
+    m_resourceCache.Erase(path);  // or one garbled reply would fail every use of the resource until it expires
+    throw;
+  }
 }
 
 CDeviceDocument CTalvoCamera::ReadUncached(const std::string& path) {

@@ -87,7 +87,15 @@ class CTimedCache : private boost::noncopyable {
     m_keyProps[key] = properties;
   }
 
-  // These three drop values; the keys' properties stay.
+  // These four drop values; the keys' properties stay.
+  void Erase(const Key& key) {
+    const boost::lock_guard lock(m_mutex);
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return;
+    m_recency.erase(found->second.recency);
+    m_values.erase(found);
+  }
+
   void EraseGroup(const Group& group) {
     const boost::lock_guard lock(m_mutex);
     for (const auto& [key, properties] : m_keyProps) {
@@ -127,13 +135,6 @@ class CTimedCache : private boost::noncopyable {
     const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock() - found->second.storedAt);
     if (age.count() >= GetKeyProp(key).expiry.value_or(m_expiryMs)) return boost::none;
     return found->second.value;
-  }
-
-  void Erase(const Key& key) {
-    const auto found = m_values.find(key);
-    if (found == m_values.end()) return;
-    m_recency.erase(found->second.recency);
-    m_values.erase(found);
   }
 
   const Fetch m_fetch;

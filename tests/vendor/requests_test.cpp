@@ -156,6 +156,16 @@ TEST(VendorRequests, ADeviceThatAsksForARebootGetsExactlyOne) {
   EXPECT_EQ(camera->talDeleteResource("/a", "", true), CError(kDeviceStatus, kFromDevice, "Not now"));
 }
 
+TEST(VendorRequests, AGarbledReplyFailsOneReadAndNotTheNext) {
+  CVendorDevice device;
+  const auto camera = device.BringUp();
+  CString count;
+  device.AnswerGarbage();
+  EXPECT_EQ(camera->GetAudioInputCodecCount(0, count).getCode(), kFailed);
+  device.Recover();
+  EXPECT_EQ(camera->GetAudioInputCodecCount(0, count), CError::Success());
+}
+
 TEST(VendorRequests, AFailedTransferIsLoggedWithoutThePassword) {
   CVendorDevice device;
   device.Intercept([](const SRequest&) { return SReply::Status(camsim::kHttpServerError, "100%s broken"); });
