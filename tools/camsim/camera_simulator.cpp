@@ -9,6 +9,8 @@
 namespace plenvar::camsim {
 namespace {
 
+constexpr char kGarbage[] = "<<\x01\xff not XML %s%n &";
+
 std::string StateText(bool active) { return active ? "active" : "inactive"; }
 
 std::unique_ptr<CRtspServer> StartMedia(const CDocuments& documents, const SCameraOptions& options) {
@@ -67,9 +69,7 @@ void CCameraSimulator::FailWith(int httpStatus, const std::string& prefix) {
   AnswerWith(SReply::Status(httpStatus, "Simulated failure"), prefix);
 }
 
-void CCameraSimulator::AnswerGarbage(const std::string& prefix) {
-  AnswerWith(SReply::Ok("<<\x01\xff not XML %s%n &", kXmlType), prefix);
-}
+void CCameraSimulator::AnswerGarbage(const std::string& prefix) { AnswerWith(SReply::Ok(kGarbage, kXmlType), prefix); }
 
 void CCameraSimulator::RefuseWrites(int statusCode, const std::string& statusString, const std::string& prefix) {
   Intercept([=](const SRequest& request) -> boost::optional<SReply> {
@@ -91,6 +91,16 @@ void CCameraSimulator::Recover() {
   const boost::lock_guard lock(m_mutex);
   m_interceptors.clear();
   m_http.ResumeStalled();
+}
+
+void CCameraSimulator::HangUpStreams() {
+  HangUpListeners();
+  if (m_rtsp) m_rtsp->HangUpClients();
+}
+
+void CCameraSimulator::GarbleStreams() {
+  SendAlertBytes(kGarbage);
+  if (m_rtsp) m_rtsp->Interject(std::string(kGarbage) + "\r\n\r\n");
 }
 
 void CCameraSimulator::GoDown() {

@@ -67,6 +67,10 @@ class CCameraSimulator {
   // Ends all faults, and answers the requests that are stalled.
   void Recover();
 
+  // Faults of the streams that are running: the alert stream and RTSP.
+  void HangUpStreams();
+  void GarbleStreams();
+
   // Like a power cut: every connection drops and the ports refuse new ones. It comes back with its ports and settings.
   void GoDown();
   void ComeBack();

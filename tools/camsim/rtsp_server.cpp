@@ -43,6 +43,13 @@ void CRtspServer::HangUpClients() {
   }
 }
 
+void CRtspServer::Interject(std::string_view bytes) {
+  const boost::lock_guard lock(m_mutex);
+  for (const SClient& client : m_clients) {
+    if (client.socket) send(client.socket->Get(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  }
+}
+
 std::vector<SRtspSetup> CRtspServer::Setups() const {
   const boost::lock_guard lock(m_mutex);
   return m_setups;

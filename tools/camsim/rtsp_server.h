@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/optional.hpp>
@@ -35,6 +36,8 @@ class CRtspServer {
   void Start();
   // Drops every client, and goes on listening.
   void HangUpClients();
+  // Writes to every client behind the library's back, wherever its conversation has got to.
+  void Interject(std::string_view bytes);
 
   // Oldest first.
   std::vector<SRtspSetup> Setups() const;
