@@ -25,6 +25,13 @@ std::string WithDefaultPort(std::string url, const std::string& port) {
   return url[mark] == ':' || lacksHost ? url : url.insert(end, ':' + port);
 }
 
+std::string WithoutLogin(std::string text) {
+  const std::size_t slashes = text.find("//");
+  const std::size_t at = text.rfind('@');
+  if (slashes < at && at != std::string::npos) text.erase(slashes + 2, at - slashes - 1);
+  return text;
+}
+
 void ApplyDefaultPort(GstElement* source) {
   const char* port = std::getenv("PV_RTSP_PORT");
   g_autofree gchar* location = nullptr;
@@ -32,9 +39,25 @@ void ApplyDefaultPort(GstElement* source) {
   if (port && *port && location) g_object_set(source, "location", WithDefaultPort(location, port).c_str(), nullptr);
 }
 
+GstElementClass* StockClass(GstElement* source) {
+  return GST_ELEMENT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(source)));
+}
+
 GstStateChangeReturn ChangeState(GstElement* source, GstStateChange transition) {
   if (transition == GST_STATE_CHANGE_NULL_TO_READY) ApplyDefaultPort(source);
-  return GST_ELEMENT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(source)))->change_state(source, transition);
+  return StockClass(source)->change_state(source, transition);
+}
+
+// The stock source's progress reports quote the URL with its password, and a host may well log what is on its bus.
+// Giving it the login apart from the URL is no way out: it then repeats a wrong one until cameras lock the account.
+gboolean PostMessage(GstElement* source, GstMessage* message) {
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_PROGRESS) {
+    message = gst_message_make_writable(message);
+    GstStructure* const fields = gst_message_writable_structure(message);
+    const char* const text = gst_structure_get_string(fields, "text");
+    if (text) gst_structure_set(fields, "text", G_TYPE_STRING, WithoutLogin(text).c_str(), nullptr);
+  }
+  return StockClass(source)->post_message(source, message);
 }
 
 gboolean SelectStream(GstElement* source, guint /*index*/, GstCaps* caps, gpointer) {
@@ -50,6 +73,7 @@ gboolean SelectStream(GstElement* source, guint /*index*/, GstCaps* caps, gpoint
 
 void InitClass(gpointer sourceClass, gpointer) {
   GST_ELEMENT_CLASS(sourceClass)->change_state = ChangeState;
+  GST_ELEMENT_CLASS(sourceClass)->post_message = PostMessage;
   g_signal_new(kSdpMediaSignal, G_TYPE_FROM_CLASS(sourceClass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
                G_TYPE_BOOLEAN, 1, G_TYPE_POINTER);
 }
