@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gst/gst.h>
+#include <gst/sdp/sdp.h>
 
 #include "platform/gst/elements.h"
 
@@ -71,6 +72,19 @@ gboolean SelectStream(GstElement* source, guint /*index*/, GstCaps* caps, gpoint
   return wanted;
 }
 
+// The stock source makes a caps field of each "ssrc" attribute, named after the session's random number, and GLib keeps
+// every field name for good: a small leak at each reconnection. They only serve to synchronise several media.
+void DropSsrcAttributes(GstElement* /*source*/, GstSDPMessage* description, gpointer) {
+  for (guint i = 0; i < gst_sdp_message_medias_len(description); ++i) {
+    auto* const media = const_cast<GstSDPMedia*>(gst_sdp_message_get_media(description, i));
+    for (guint index = gst_sdp_media_attributes_len(media); index-- > 0;) {
+      if (g_strcmp0(gst_sdp_media_get_attribute(media, index)->key, "ssrc") == 0) {
+        gst_sdp_media_remove_attribute(media, index);
+      }
+    }
+  }
+}
+
 void InitClass(gpointer sourceClass, gpointer) {
   GST_ELEMENT_CLASS(sourceClass)->change_state = ChangeState;
   GST_ELEMENT_CLASS(sourceClass)->post_message = PostMessage;
@@ -99,6 +113,7 @@ GstElement* CreateRtspSource(const char* name) {
   // the timestamps would follow the network's jitter in place of the camera's clock.
   auto* source = GST_ELEMENT(g_object_new(type, "name", name, nullptr));
   gst_util_set_object_arg(G_OBJECT(source), "protocols", "tcp");
+  g_signal_connect(source, "on-sdp", G_CALLBACK(DropSsrcAttributes), nullptr);
   g_signal_connect(source, "select-stream", G_CALLBACK(SelectStream), nullptr);
   return source;
 }

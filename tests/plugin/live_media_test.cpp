@@ -84,6 +84,22 @@ TEST(LiveMedia, AFisheyeStreamCarriesItsWarpAndItsMount) {
   EXPECT_THAT(second.Caps(), HasSubstr("mount=(string)Wall"));
 }
 
+// The names of caps fields are never freed.
+TEST(LiveMedia, ASessionNamesNoCapsFieldAfterItsRandomNumber) {
+  const CHostedCamera camera("fixed", {.media = true});
+  const CLoadedPlugin plugin;
+  const auto controller = plugin.Open(camera);
+  IStreamController* stream = nullptr;
+  ASSERT_FALSE(host::Await([&](const CCallback& done) { controller->createVideoStream(stream, "0/h264/0", done); }));
+  const CStreamViewer viewer(stream);
+  ASSERT_TRUE(viewer.WaitForFrames());
+
+  g_autoptr(GstElement) depayloader = gst_bin_get_by_name(GST_BIN(stream->getPipeline()), "videodepay");
+  g_autoptr(GstCaps) caps = gst_pad_get_current_caps(GST_PAD(depayloader->sinkpads->data));
+  g_autofree gchar* fields = gst_caps_to_string(caps);
+  EXPECT_THAT(fields, AllOf(HasSubstr("encoding-name"), Not(HasSubstr("ssrc-"))));
+}
+
 TEST(LiveMedia, AudioThatTheCameraCannotGiveEndsOnTheBus) {
   const CHostedCamera camera("fisheye");
   const CLoadedPlugin plugin;
