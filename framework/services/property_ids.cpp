@@ -23,6 +23,17 @@ constexpr unsigned NextSlot(unsigned slot) { return (slot + 1) % kSlotCount; }
 
 constexpr short kFree = -1;
 
+constexpr std::size_t kShortestName = 6;
+constexpr std::size_t kLongestName = 26;
+
+static_assert([] {
+  for (const PropertyTableEntry& entry : kPropertyTable) {
+    const std::size_t length = std::string_view(entry.name).size();
+    if (length < kShortestName || length > kLongestName) return false;
+  }
+  return true;
+}());
+
 // The identifier in each slot.
 constexpr auto kSlots = [] {
   std::array<short, kSlotCount> slots{};
@@ -42,6 +53,8 @@ constexpr auto kSlots = [] {
 unsigned CEpPropertyHash::hash_properties(const char* text, std::size_t length) { return FirstSlot({text, length}); }
 
 const PropertyTableEntry* CEpPropertyHash::lookup_propertyid(const char* text, std::size_t length) {
+  // Outside the lengths of the names, so a long text from the host is refused before it is hashed.
+  if (length < kShortestName || length > kLongestName) return nullptr;
   for (unsigned slot = hash_properties(text, length); kSlots[slot] != kFree; slot = NextSlot(slot)) {
     const PropertyTableEntry& entry = kPropertyTable[kSlots[slot]];
     if (entry.name == std::string_view(text, length)) return &entry;

@@ -40,6 +40,20 @@ bool IsUnreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || kMarks.find(c) != kNowhere;
 }
 
+// Whether what follows the user information is a host and perhaps a port, and nothing else.
+bool IsHostAndPort(std::string_view hostAndPort) {
+  std::size_t portColon = 0;
+  if (hostAndPort.starts_with('[')) {
+    portColon = hostAndPort.find(']') + 1;
+    if (portColon == 0) return false;
+  } else {
+    portColon = std::min(hostAndPort.find_first_of("[]:"), hostAndPort.size());
+  }
+  const std::string_view port = hostAndPort.substr(portColon);
+  return port.empty() ||
+         (port.size() > 1 && port.front() == ':' && port.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
+
 }  // namespace
 
 std::string PercentEncode(std::string_view text) {
@@ -60,9 +74,8 @@ std::string HideCredentials(std::string url) {
   const auto authority = FindAuthority(url);
   if (!authority) return url;
 
-  // A port that is no number is the start of a password with an unencoded "/", "?" or "#", which ends further on.
-  const bool cutShort = authority->port + 1 == authority->end ||
-                        url.find_first_not_of("0123456789", authority->port + 1) < authority->end;
+  // Anything else there is the start of a password with an unencoded "/", "?" or "#", which ends further on.
+  const bool cutShort = !IsHostAndPort(std::string_view(url).substr(authority->host, authority->end - authority->host));
   const std::size_t lastAt = url.rfind('@');
   const std::size_t host = cutShort && lastAt != kNowhere ? std::max(lastAt + 1, authority->host) : authority->host;
   return url.erase(authority->begin, host - authority->begin);

@@ -27,9 +27,13 @@ TEST(UrlText, ForcesThePortIntoTheAuthorityAlone) {
 }
 
 TEST(UrlText, HidesAllOfTheCredentialsAndNothingElse) {
-  for (const std::string password : {"pw", "", "p@w", "p:w", "p/w", "/pw", "p?w", "#pw", "a@b:c/d#e%20"}) {
-    EXPECT_EQ(HideCredentials("rtsp://me:" + password + "@cam:554/a"), "rtsp://cam:554/a");
-    EXPECT_EQ(HideCredentials("rtsp://me:" + PercentEncode(password) + "@cam/a@b"), "rtsp://cam/a@b");
+  for (const std::string password :
+       {"pw", "", "p@w", "p:w", "p/w", "/pw", "p?w", "#pw", "a@b:c/d#e%20", "a]/b", "[a?b", "x]:1#"}) {
+    for (const std::string host : {"cam:554", "[fe80::1]"}) {
+      EXPECT_EQ(HideCredentials("rtsp://me:" + password + "@" + host + "/a"), "rtsp://" + host + "/a") << password;
+      EXPECT_EQ(HideCredentials("rtsp://me:" + PercentEncode(password) + "@" + host + "/a@b"),
+                "rtsp://" + host + "/a@b");
+    }
   }
   for (const char* url : {"http://cam/a@b", "http://cam:81?to=a@b", "http://[fe80::1]/a@b", "http://", ""}) {
     EXPECT_EQ(HideCredentials(url), url);
