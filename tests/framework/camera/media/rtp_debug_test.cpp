@@ -106,6 +106,36 @@ TEST_F(RtpDebug, PassesWhatIsNoRtpPacketUnread) {
   EXPECT_THAT(Pass({tooShort, Packet(7, 1), wrongVersion, tooShort, Packet(8, 2)}), IsEmpty());
 }
 
+// Between a payloader and a depayloader, which must negotiate their caps through it.
+TEST_F(RtpDebug, LetsARealStreamThroughWithoutABreak) {
+  constexpr int kFrames = 20;
+  GstBin* const bin = m_pipeline.get<GstBin>();
+  gst_bin_remove(bin, m_source);
+  GstElement* const source = gst_element_factory_make("videotestsrc", nullptr);
+  GstElement* const encoder = gst_element_factory_make("jpegenc", nullptr);
+  GstElement* const payloader = gst_element_factory_make("rtpjpegpay", nullptr);
+  GstElement* const depayloader = gst_element_factory_make("rtpjpegdepay", nullptr);
+  ASSERT_TRUE(source && encoder && payloader && depayloader);
+  g_object_set(source, "num-buffers", kFrames, nullptr);
+  g_object_set(payloader, "mtu", 400, nullptr);  // several packets to a frame
+  g_object_set(m_element, "debugcaps", FALSE, nullptr);
+  gst_bin_add_many(bin, source, encoder, payloader, depayloader, nullptr);
+  ASSERT_TRUE(gst_element_link_many(source, encoder, payloader, nullptr) &&
+              gst_element_link_pads(payloader, "src", m_element, "sink_%d") &&
+              gst_element_link_many(m_element, depayloader, m_sink, nullptr));
+  gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
+
+  int frames = 0;
+  while (GstSample* const sample = gst_app_sink_try_pull_sample(GST_APP_SINK(m_sink), kTimeout)) {
+    EXPECT_TRUE(gst_structure_has_name(gst_caps_get_structure(gst_sample_get_caps(sample), 0), "image/jpeg"));
+    gst_sample_unref(sample);
+    ++frames;
+  }
+  EXPECT_EQ(frames, kFrames);
+  EXPECT_TRUE(gst_app_sink_is_eos(GST_APP_SINK(m_sink)));
+  EXPECT_THAT(Pass({}), IsEmpty());
+}
+
 TEST_F(RtpDebug, StartsWithAllFlagsAndLogsTheCapsOfALink) {
   guint flags = 0;
   g_object_get(m_element, "flags", &flags, nullptr);

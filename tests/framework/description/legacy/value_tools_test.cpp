@@ -16,6 +16,7 @@ using brisq_camera_base::TextMap;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 using Texts = std::vector<std::string>;
 
 struct SScaling {
@@ -119,6 +120,8 @@ TEST(VpaTables, SpreadTheCamerasStepsOverTheHostsScale) {
   EXPECT_THAT(TableOf({"-2147483648", "2147483647", "2147483647"}),
               FieldsAre("1", "99", "49", TextMap{{"-2147483648", "1"}, {"-1", "50"}, {"2147483646", "99"}}));
   EXPECT_THAT(TableOf({"10", "0", "1"}), FieldsAre("1", "91", "-9", IsEmpty()));
+  // More than 99 steps: the host can't tell them apart.
+  EXPECT_THAT(TableOf({"0", "255", "1"}), FieldsAre("1", "1", "0", SizeIs(256)));
 
   for (const Texts& range : {Texts{},
                              {"5", "5", "1"},
