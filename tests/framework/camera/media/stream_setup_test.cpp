@@ -95,9 +95,11 @@ TEST_F(StreamSetup, TheUrlFollowsSettingsThatTheCameraAdjustedAndTheyAreKept) {
   EXPECT_EQ(config.codec, VideoCodec_H264);
   EXPECT_EQ(config.resolution, "8x6");
 
-  EXPECT_TRUE(camera->IsActiveVideoStream({0, VideoCodec_H264, 1}));
+  const SVideoStreamId id{0, VideoCodec_H264, 1};
+  camera->CleanInvalidVideoStream(id);
+  EXPECT_TRUE(camera->IsActiveVideoStream(id));
   stream.reset();
-  EXPECT_FALSE(camera->IsActiveVideoStream({0, VideoCodec_H264, 1}));
+  EXPECT_FALSE(camera->IsActiveVideoStream(id));
 }
 
 TEST_F(StreamSetup, ACameraThatIsNotUpGivesStreamsOnTheFallbackUrls) {
