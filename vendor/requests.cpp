@@ -141,7 +141,7 @@ std::vector<T> CTalvoCamera::NodeSetGetContent(const std::string& path, const st
     }
     LogDebug("%s, base{%s}, idXpath{%s}, size{%lu}", __func__, path.c_str(), xpath.c_str(),
              static_cast<unsigned long>(values.size()));
-  } catch (const std::exception&) {
+  } catch (...) {
     // The channels before the unreadable one keep their positions, and so stay usable.
   }
   return values;

@@ -39,6 +39,8 @@ void CTalvoHandler::queryDeviceAsync(const std::string& address, const CAuthenti
     if (!ReadIdentity(address, authentication, *m_modelList, reply)) deviceId = Identify(reply);
   } catch (const std::exception& error) {
     LogDebug("%s, std::exception{%s}", __func__, error.what());
+  } catch (...) {
+    // Whatever went wrong, the host is to hear that there is no device of ours here, not that the query failed.
   }
   Call(callback, CError::Success());
 }
