@@ -186,6 +186,16 @@ TEST(EncoderPtz, AStopTriesAllThreeAxesAndReportsTheFirstThatFailed) {
   }
 }
 
+// Those it doesn't replace are the dome's, on a channel list that an encoder doesn't have.
+TEST(EncoderPtz, CannotCancelARecordingOrClearAPattern) {
+  CVendorDevice device("encoder");
+  const auto camera = device.BringUp<CTalvoEncoder>();
+  EXPECT_EQ(camera->CancelPtzPatternRecord(3, 2), CError(kNotSupported, kFromUnspecified, "Not supported feature"));
+  const CError cleared = camera->ClearPtzPatternRecord(3, 2);
+  EXPECT_EQ(std::pair(cleared.getCode(), cleared.getOrigin()), std::pair(kFailed, kFromUnspecified));
+  EXPECT_THAT(device.Writes(), IsEmpty());
+}
+
 TEST(EncoderPtz, HasSevenSpeedLevels) {
   const std::pair<int, int> speedsOfLevel[] = {{0, 13},  {14, 27}, {28, 41},     {42, 55},
                                                {56, 69}, {70, 83}, {84, INT_MAX}};

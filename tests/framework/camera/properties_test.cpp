@@ -257,6 +257,36 @@ TEST(SlotStore, TakesAPresetFromFreeToSetAndBack) {
   EXPECT_EQ(CBrisqCommon::DBValidatePTZPreset(&context, 1, 4), StateError("cannot access configuration DB proxy."));
 }
 
+TEST(SlotStore, NamesOnlySlotsInUseAndListsThemAfterWhatTheListHeld) {
+  const CCameraRig rig;
+  host::CDeviceContext context(rig.device);
+  const auto kPattern = CBrisqCommon::kPattern;
+  std::string name = "kept";
+
+  EXPECT_EQ(CBrisqCommon::DBSetPTZPreDefineName(&context, kPattern, 1, 4, "Tour"), StateError("No such pattern"));
+  EXPECT_EQ(CBrisqCommon::DBAddPattern(&context, 4, 2, 2), CError(kNoFreeSlot, kFromHandler, "No available slots"));
+  ASSERT_EQ(CBrisqCommon::DBAddPattern(&context, 4, 2, 1), kOk);
+  EXPECT_EQ(CBrisqCommon::DBGetPTZPreDefineName(&context, kPattern, 1, 4, name), kOk);
+  EXPECT_EQ(name, "");
+  ASSERT_EQ(CBrisqCommon::DBSetPTZPreDefineName(&context, kPattern, 1, 4, "Tour"), kOk);
+  ASSERT_EQ(CBrisqCommon::DBAddPattern(&context, 4, 2, 1), kOk);
+  EXPECT_EQ(CBrisqCommon::DBGetPTZPreDefineName(&context, kPattern, 1, 4, name), kOk);
+  EXPECT_EQ(name, "") << "recording over a pattern forgets its name";
+
+  // A flag without its name, as another program may have left it.
+  rig.device.database->InputProxy(rig.device.address, InputClass_Video, 4)->setScalar<char>("pattern_valid_0", 1);
+  name = "kept";
+  EXPECT_EQ(CBrisqCommon::DBGetPTZPreDefineName(&context, kPattern, 0, 4, name),
+            StateError("Unable to read pattern name"));
+  EXPECT_EQ(name, "kept");
+
+  std::vector<int> used = {7};
+  EXPECT_EQ(CBrisqCommon::DBGetPTZPreDefineList(&context, kPattern, 4, 8, used), kOk);
+  EXPECT_THAT(used, ElementsAre(7, 0, 1));
+  EXPECT_EQ(CBrisqCommon::DBGetPTZPreDefineList(&context, kPattern, 4, 0, used), kOk);
+  EXPECT_THAT(used, ElementsAre(7, 0, 1));
+}
+
 TEST(PtzProperties, ListAndNameTheSlotsInUse) {
   const CCameraRig rig(kPtzProfile);
   const auto camera = rig.BringUp();
