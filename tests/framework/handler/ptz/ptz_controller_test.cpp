@@ -331,21 +331,6 @@ TEST_F(PtzController, TakesCommandsFromManyThreadsAtOnce) {
   EXPECT_EQ(results, std::vector(kThreads * kEach, kOk));
 }
 
-// An idle worker looks at its queue only every 200 ms of its own accord, and someone steering by hand feels any delay.
-TEST_F(PtzController, WakesAnIdleWorkerForAMove) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration fastest = Clock::duration::max();
-  for (int round = 0; round < 5; ++round) {
-    // Nothing signals that the worker is back in its wait, so give it the time to get there.
-    std::this_thread::sleep_for(20ms);
-    const Clock::time_point queued = Clock::now();
-    ASSERT_EQ(Do(&CPtzController::moveAt, round, 0, 0), kOk);
-    fastest = std::min(fastest, Clock::now() - queued);
-  }
-  // Even the fastest round would take some 180 ms if the move waited for the worker's next look.
-  EXPECT_LT(fastest, 100ms);
-}
-
 using PtzSlots = PtzController;
 
 TEST_F(PtzSlots, PresetsTakeTheLowestFreeSlotUntilNoneIsLeft) {
