@@ -273,6 +273,48 @@ TEST_F(Properties, EachReachesItsCameraOperationWithItsParametersAndAnswersInIts
   EXPECT_EQ(rowsUsed, std::size(kRows));
 }
 
+// A controller of another camera line, which calls the group readers itself.
+class CDerivedController : public brisq_controller::CBrisqController {
+ public:
+  using CBrisqController::CBrisqController;
+  using CBrisqController::GetCameraProperty;
+  using CBrisqController::GetLensProperty;
+  using CBrisqController::GetVideoCodecProperty;
+};
+
+TEST_F(Properties, GiveListsAndPlainValuesNoRangeWhateverTheCallersRangeHeld) {
+  CDerivedController controller(new host::CDeviceContext(m_device), m_device.address, "data",
+                                boost::make_shared<CBrisqModelList>("data"));
+  using Reader = CError (CDerivedController::*)(CValueProperty&, CRanged&, EP_PROPERTY_ID);
+  const struct {
+    Reader reader;
+    EP_PROPERTY_ID id;
+    const char* name;
+    std::vector<SParam> parameters;
+    std::string answer;
+  } cases[] = {
+      {&CDerivedController::GetLensProperty,
+       brisq_handler_base::LensFocusMethods,
+       "LensFocusMethods",
+       {kCamera},
+       "first,second|"},
+      {&CDerivedController::GetCameraProperty, brisq_handler_base::CameraCount, "CameraCount", {}, "GetCameraCount|"},
+      {&CDerivedController::GetVideoCodecProperty,
+       brisq_handler_base::VideoCodecName,
+       "VideoCodecName",
+       {kVideoCodec},
+       kComputedValues.at("VideoCodecName").str() + '|'},
+  };
+  for (const auto& test : cases) {
+    CPropertyResponse response(CValueProperty(CProperty(test.name, Request(test.parameters))), CRanged());
+    response.setRange(CSteppedRange{"0", "1"});
+    response.setError((controller.*test.reader)(response, response, test.id));
+    EXPECT_EQ(Show(response), test.answer) << test.name;
+  }
+  // The host itself never reaches the lens reader for it.
+  EXPECT_EQ(Read("LensFocusMethods", Request({kCamera})).getError(), kUnreadable);
+}
+
 TEST_F(Properties, FailAloneAndKeepTheirOrder) {
   const CVector<CProperty> requests{CProperty("UnitSerial"), CProperty("NoSuchThing"), CProperty("VpaHue"),
                                     CProperty("VpaHue", {{"camera", "one"}}), CProperty("CameraCount")};
