@@ -152,6 +152,7 @@ TEST_F(Handler, RefusesWhatItLeavesToVendorsAndLogsNoPassword) {
   CString image;
   m_handler->findDevices({}, kLogin, found, m_completions.Callback("find"));
   m_handler->testAuthentication("old", {}, m_completions.Callback("login"));
+  EXPECT_EQ(m_completions.Lines().size(), 2U) << "answered before returning, without the work runner";
   m_handler->getIpAddress("old", dhcp, text, text, text, text, kLogin, {}, m_completions.Callback("get"));
   m_handler->setIpAddress("old", false, "new", nullptr, nullptr, nullptr, kLogin, {}, m_completions.Callback("set"));
   m_handler->getSnapshotImage("old", 0, {}, kLogin, {}, image, m_completions.Callback("snapshot"));
