@@ -384,6 +384,14 @@ TEST_F(Properties, AreCachedByParametersUntilAnyWrite) {
   EXPECT_EQ(Write("UnitSerial", "1"), kUnwritable);
   Read("VpaHue", {{"camera", "0"}});
   EXPECT_THAT(m_camera->TakeCalls(), ElementsAre("GetVpaHue(0)"));
+
+  // Even a batch of no writes, which adds no response, as a batch of no reads doesn't.
+  CVector<CPropertyResponse> responses{CPropertyResponse(CValueProperty(CProperty("kept")), kOk)};
+  EXPECT_EQ(Run(&IDeviceController::setProperties, CVector<CValueProperty>(), responses), kOk);
+  EXPECT_EQ(Run(&IDeviceController::getProperties, PropReq_Value, CVector<CProperty>(), responses), kOk);
+  EXPECT_EQ(responses.size(), 1U);
+  Read("VpaHue", {{"camera", "0"}});
+  EXPECT_THAT(m_camera->TakeCalls(), ElementsAre("GetVpaHue(0)"));
 }
 
 TEST_F(Properties, OfAnOfflineDeviceAreWrittenButOnlyItsInterfaceIsRead) {
