@@ -371,6 +371,22 @@ TEST_F(DeviceQuery, SucceedsWithoutADeviceIdWhenEveryFamilyFails) {
   EXPECT_FALSE(m_systemLog.Holds(kCameraPassword));
 }
 
+TEST_F(DeviceQuery, CutsALongFamilyNameToItsIdAndNeverFindsThatFamily) {
+  m_data.Write("brisq_model_list.xml", R"(<ModelList version="1.1.000">
+  <Family name="SeventeenLettersX">
+    <OEM short_name="Ace" full_name="Ace Cameras"><Model name="L1" type="camera" profile="l.xml"/></OEM>
+    <QueryFamily><BaseURL>/long/model</BaseURL><Search>value=</Search></QueryFamily>
+    <QuerySerialNum><BaseURL>/long/serial</BaseURL><Search>value=</Search></QuerySerialNum>
+  </Family>
+</ModelList>)");
+  m_handler = std::make_unique<CBrisqHandler>(NewContext());
+  EXPECT_THAT(m_handler->getSupportedFamilies(), ElementsAre(CFamilyId("SeventeenLetters")));
+
+  Serve({{"/long/model", Value("L1")}, {"/long/serial", Value("s1")}});
+  EXPECT_EQ(Query(Login()), "none");
+  WaitForFailures(1);
+}
+
 TEST_F(DeviceQuery, DoesNotWaitForOtherFamiliesOnceOneHasAnswered) {
   Serve({{"/alpha/model", SReply::Stall()}, {"/beta/model", Value("B20")}, {"/beta/serial", Value("b7")}});
   EXPECT_EQ(Query(Login()), "SixteenLettersXY/b7");
