@@ -79,18 +79,22 @@ class By {
   template <typename... Rest>
   using Operation = CError (CBrisqCamera::*)(typename Params::Type..., Rest...);
 
+  // A list, or one value, has no range of valid values: whatever the caller's range held is cleared.
   template <Operation<CVector<CString>&> get>
-  static CError List(CBrisqCamera& camera, CValueProperty& property, CRanged& /*range*/) {
+  static CError List(CBrisqCamera& camera, CValueProperty& property, CRanged& range) {
     CVector<CString> values;
     if (CError error = Invoke(camera, get, property, values)) return error;
     property.setValues(std::move(values));
+    range.setRange(CEmptyRange());
     return CError::Success();
   }
 
   template <Operation<CString&> get>
-  static CError Value(CBrisqCamera& camera, CValueProperty& property, CRanged& /*range*/) {
+  static CError Value(CBrisqCamera& camera, CValueProperty& property, CRanged& range) {
     CString value;
-    return Answer(Invoke(camera, get, property, value), property, value);
+    CError result = Answer(Invoke(camera, get, property, value), property, value);
+    if (!result) range.setRange(CEmptyRange());
+    return result;
   }
 
   template <Operation<CString&, CRanged&> get>
@@ -108,8 +112,9 @@ class By {
 
   // Answered by a function of the parameters, without the camera.
   template <auto compute>
-  static CError Computed(CBrisqCamera& /*camera*/, CValueProperty& property, CRanged& /*range*/) {
+  static CError Computed(CBrisqCamera& /*camera*/, CValueProperty& property, CRanged& range) {
     property.addValue(std::apply(compute, Arguments(property)));
+    range.setRange(CEmptyRange());
     return CError::Success();
   }
 

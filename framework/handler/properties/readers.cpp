@@ -53,6 +53,9 @@ constexpr SReader kLensReaders[] = {
     {LensDayNightMode, By<Camera>::Ranged<&CBrisqCamera::GetLensDayNightMode>},
     {LensWdr, By<Camera>::Ranged<&CBrisqCamera::GetLensWdr>},
     {LensFocusWindow, By<Camera, GridRegion>::Value<&CBrisqCamera::GetLensFocusWindow>},
+    // For a controller that asks the lens reader itself: GetProperty sends the LensFocusMethods group to no reader, so
+    // the host reads it as not supported.
+    {LensFocusMethods, By<Camera>::List<&CBrisqCamera::GetLensFocusMethods>},
 };
 
 constexpr SReader kVpaReaders[] = {

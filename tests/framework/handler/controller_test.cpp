@@ -95,8 +95,13 @@ TEST_F(DeviceController, FailsOperationsUntilTheCameraIsUp) {
   bool supported = true;
   EXPECT_EQ(Run(&IDeviceController::queryFeature, CtlFunc_Video, supported), unreachable);
   EXPECT_FALSE(supported);
-  EXPECT_EQ(Read("UnitSerial").getError(), kNotInitialized);
-  EXPECT_EQ(Write("CameraName", "gate", {{"camera", "0"}}), kNotInitialized);
+  CVector<CPropertyResponse> responses;
+  EXPECT_EQ(
+      Run(&IDeviceController::getProperties, PropReq_Value, CVector<CProperty>{CProperty("UnitSerial")}, responses),
+      kNotInitialized);
+  const CValueProperty name(CProperty("CameraName", {{"camera", "0"}}), {"gate"});
+  EXPECT_EQ(Run(&IDeviceController::setProperties, CVector<CValueProperty>{name}, responses), kNotInitialized);
+  EXPECT_THAT(responses, IsEmpty());
   COptional<CError> error;
   EXPECT_EQ(m_controller->createPtzController(0, error), nullptr);
   EXPECT_EQ(error.value(), CError(kAccessFailure, kFromDevice, "Unable to communicate with the camera"));

@@ -152,6 +152,7 @@ TEST_F(Handler, RefusesWhatItLeavesToVendorsAndLogsNoPassword) {
   CString image;
   m_handler->findDevices({}, kLogin, found, m_completions.Callback("find"));
   m_handler->testAuthentication("old", {}, m_completions.Callback("login"));
+  EXPECT_EQ(m_completions.Lines().size(), 2U) << "answered before returning, without the work runner";
   m_handler->getIpAddress("old", dhcp, text, text, text, text, kLogin, {}, m_completions.Callback("get"));
   m_handler->setIpAddress("old", false, "new", nullptr, nullptr, nullptr, kLogin, {}, m_completions.Callback("set"));
   m_handler->getSnapshotImage("old", 0, {}, kLogin, {}, image, m_completions.Callback("snapshot"));
@@ -368,6 +369,22 @@ TEST_F(DeviceQuery, SucceedsWithoutADeviceIdWhenEveryFamilyFails) {
   EXPECT_EQ(Query(Login("wrong")), "none");
   EXPECT_FALSE(m_systemLog.Holds("exceeds 5 seconds"));
   EXPECT_FALSE(m_systemLog.Holds(kCameraPassword));
+}
+
+TEST_F(DeviceQuery, CutsALongFamilyNameToItsIdAndNeverFindsThatFamily) {
+  m_data.Write("brisq_model_list.xml", R"(<ModelList version="1.1.000">
+  <Family name="SeventeenLettersX">
+    <OEM short_name="Ace" full_name="Ace Cameras"><Model name="L1" type="camera" profile="l.xml"/></OEM>
+    <QueryFamily><BaseURL>/long/model</BaseURL><Search>value=</Search></QueryFamily>
+    <QuerySerialNum><BaseURL>/long/serial</BaseURL><Search>value=</Search></QuerySerialNum>
+  </Family>
+</ModelList>)");
+  m_handler = std::make_unique<CBrisqHandler>(NewContext());
+  EXPECT_THAT(m_handler->getSupportedFamilies(), ElementsAre(CFamilyId("SeventeenLetters")));
+
+  Serve({{"/long/model", Value("L1")}, {"/long/serial", Value("s1")}});
+  EXPECT_EQ(Query(Login()), "none");
+  WaitForFailures(1);
 }
 
 TEST_F(DeviceQuery, DoesNotWaitForOtherFamiliesOnceOneHasAnswered) {

@@ -273,6 +273,48 @@ TEST_F(Properties, EachReachesItsCameraOperationWithItsParametersAndAnswersInIts
   EXPECT_EQ(rowsUsed, std::size(kRows));
 }
 
+// A controller of another camera line, which calls the group readers itself.
+class CDerivedController : public brisq_controller::CBrisqController {
+ public:
+  using CBrisqController::CBrisqController;
+  using CBrisqController::GetCameraProperty;
+  using CBrisqController::GetLensProperty;
+  using CBrisqController::GetVideoCodecProperty;
+};
+
+TEST_F(Properties, GiveListsAndPlainValuesNoRangeWhateverTheCallersRangeHeld) {
+  CDerivedController controller(new host::CDeviceContext(m_device), m_device.address, "data",
+                                boost::make_shared<CBrisqModelList>("data"));
+  using Reader = CError (CDerivedController::*)(CValueProperty&, CRanged&, EP_PROPERTY_ID);
+  const struct {
+    Reader reader;
+    EP_PROPERTY_ID id;
+    const char* name;
+    std::vector<SParam> parameters;
+    std::string answer;
+  } cases[] = {
+      {&CDerivedController::GetLensProperty,
+       brisq_handler_base::LensFocusMethods,
+       "LensFocusMethods",
+       {kCamera},
+       "first,second|"},
+      {&CDerivedController::GetCameraProperty, brisq_handler_base::CameraCount, "CameraCount", {}, "GetCameraCount|"},
+      {&CDerivedController::GetVideoCodecProperty,
+       brisq_handler_base::VideoCodecName,
+       "VideoCodecName",
+       {kVideoCodec},
+       kComputedValues.at("VideoCodecName").str() + '|'},
+  };
+  for (const auto& test : cases) {
+    CPropertyResponse response(CValueProperty(CProperty(test.name, Request(test.parameters))), CRanged());
+    response.setRange(CSteppedRange{"0", "1"});
+    response.setError((controller.*test.reader)(response, response, test.id));
+    EXPECT_EQ(Show(response), test.answer) << test.name;
+  }
+  // The host itself never reaches the lens reader for it.
+  EXPECT_EQ(Read("LensFocusMethods", Request({kCamera})).getError(), kUnreadable);
+}
+
 TEST_F(Properties, FailAloneAndKeepTheirOrder) {
   const CVector<CProperty> requests{CProperty("UnitSerial"), CProperty("NoSuchThing"), CProperty("VpaHue"),
                                     CProperty("VpaHue", {{"camera", "one"}}), CProperty("CameraCount")};
@@ -340,6 +382,14 @@ TEST_F(Properties, AreCachedByParametersUntilAnyWrite) {
                           "GetDryContactInputCount()", "GetDryContactInputCount()"));
 
   EXPECT_EQ(Write("UnitSerial", "1"), kUnwritable);
+  Read("VpaHue", {{"camera", "0"}});
+  EXPECT_THAT(m_camera->TakeCalls(), ElementsAre("GetVpaHue(0)"));
+
+  // Even a batch of no writes, which adds no response, as a batch of no reads doesn't.
+  CVector<CPropertyResponse> responses{CPropertyResponse(CValueProperty(CProperty("kept")), kOk)};
+  EXPECT_EQ(Run(&IDeviceController::setProperties, CVector<CValueProperty>(), responses), kOk);
+  EXPECT_EQ(Run(&IDeviceController::getProperties, PropReq_Value, CVector<CProperty>(), responses), kOk);
+  EXPECT_EQ(responses.size(), 1U);
   Read("VpaHue", {{"camera", "0"}});
   EXPECT_THAT(m_camera->TakeCalls(), ElementsAre("GetVpaHue(0)"));
 }
