@@ -135,11 +135,47 @@ TEST(BaseCamera, PerformsMaintenanceOnlyWhereADerivedOneClaimsIt) {
     using CProfiledCamera::CProfiledCamera;
     bool IsRebootSupported() override { return true; }
   };
+  struct CPresetting : CProfiledCamera {
+    using CProfiledCamera::CProfiledCamera;
+    CError SetPtzPresetPos(int camera, int preset) override {
+      return {kDeviceStatus, kFromDevice, std::to_string(camera) + '/' + std::to_string(preset)};
+    }
+  };
   const CCameraRig rig;
   const auto camera = rig.BringUp<CRebootable>();
   EXPECT_EQ(camera->RebootDevice(), kOk);
+  EXPECT_EQ(camera->ResetToFactoryDefaults(),
+            CError(kNotSupported, kFromHandler, "ResetToFactoryDefaults is unsupported"));
   EXPECT_EQ(camera->PowerOffDevice(), CError(kNotSupported, kFromHandler, "PowerOffDevice is unsupported"));
   EXPECT_EQ(camera->AddPtzPresetPos(0, 0), CError(kNotSupported, kFromUnspecified, "Not supported feature"));
+  EXPECT_EQ(rig.BringUp<CPresetting>()->AddPtzPresetPos(1, 2), CError(kDeviceStatus, kFromDevice, "1/2"));
+}
+
+// Recorders tell these apart by their origin, although the text is the same.
+TEST(BaseCamera, RefusesWhatOnlyADeviceCouldDoAndAnswersTheRestAsFixed) {
+  const CCameraRig rig;
+  const auto camera = rig.BringUp();
+  const CError unsupported(kNotSupported, kFromUnspecified, "Not supported feature");
+  SDiscoveryInfo info;
+  EXPECT_EQ(camera->GetDiscoveryInfoBrief(info), CError(kNotSupported, kFromHandler, "Not supported feature"));
+  EXPECT_EQ(camera->GetLog(), CError(kNotSupported, kFromHandler, "GetLog is unsupported"));
+  const CError refusals[] = {camera->SetVpaHue(0, "1"),           camera->SetPtzPresetName(0, 0, "a"),
+                             camera->SetLensRefocus(0),           camera->SetPtzFlipped(0),
+                             camera->ClearPtzPatternRecord(0, 0), camera->SetRelayOutputState(0, 0, "1")};
+  EXPECT_THAT(refusals, testing::Each(unsupported));
+
+  CString value;
+  CRanged range;
+  EXPECT_EQ(camera->GetPtzPosition(0, value, range), kOk);
+  EXPECT_EQ(value.str() + ' ' + ToText(range), "pan=&tilt=&zoom=&iris=&focus= 1..999/1");
+  EXPECT_EQ(camera->GetVideoEventName(5, "Motion_Event", 3, value), kOk);
+  EXPECT_EQ(value, "Motion_Event_3");
+  EXPECT_EQ(camera->GetVideoEventGetConfig("Motion_Event", 5, value), kOk);
+  EXPECT_EQ(value, "1");
+
+  DCState state = DCState_Unknown;
+  EXPECT_FALSE(camera->ParseEventDc(nullptr, "<active/>", state));
+  EXPECT_EQ(state, DCState_Unknown);
 }
 
 TEST(CameraDatabase, StoresADefaultOnFirstUseAndKeepsInputsApart) {
@@ -175,6 +211,8 @@ TEST(CameraDatabase, KeepsANameAcrossARestartAndReportsOneThatWasNotStored) {
     return name.str() + ' ' + ToText(range);
   };
   EXPECT_EQ(nameOf(1), "BrisqCamera_1 1..256/1");
+  CString stored;
+  EXPECT_TRUE(rig.Make()->ReadFromDeviceDb("name_1", stored)) << "the default was stored as " << stored.str();
   EXPECT_EQ(rig.Make()->SetCameraName(1, "Gate'; --"), kOk);
 
   for (const Fault fault : {Fault::NoProxy, Fault::KeysLocked, Fault::WritesFail}) {
