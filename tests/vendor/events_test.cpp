@@ -1,4 +1,5 @@
 #include <atomic>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -106,6 +107,19 @@ TEST(DryContacts, AreReadAndWrittenByTheirPortIds) {
             CError(kNotSupported, kFromDevice, "Can not find node: //ioState"));
 }
 
+TEST(VideoEvents, AreKnownForTheFirstCameraOnly) {
+  CVendorDevice device;
+  const auto camera = device.BringUp();
+  using Read = CError (CTalvoCamera::*)(int, CVector<CString>&);
+  for (const Read read : {Read{&CTalvoCamera::GetVideoEventTypes}, Read{&CTalvoCamera::GetVideoEventProperties}}) {
+    CVector<CString> values;
+    EXPECT_EQ(((*camera).*read)(0, values), kOk);
+    EXPECT_THAT(values, Not(IsEmpty()));
+    EXPECT_EQ(((*camera).*read)(1, values), CError(kNotSupported, kFromUnspecified, "Not supported feature"));
+  }
+  EXPECT_THAT(device.Requests(), IsEmpty());
+}
+
 TEST(AlertStreamUrl, FollowsTheCredentialsAndHidesThemFromTheLog) {
   CVendorDevice device;
   const CSystemLog log;
@@ -140,14 +154,34 @@ TEST(AlertConnection, IsInstalledByEveryFamilyButOne) {
   }
 }
 
+TEST(AlertConnection, MayBeInstalledWhileTheLoopMakesChannels) {
+  const auto service = CBrisqEventService::GetService();
+  CVendorDevice device;
+  std::atomic<bool> installing = true;
+  const std::jthread constructors([&] {
+    for (int round = 0; round < 20; ++round) {
+      device.NewCamera();
+    }
+    installing = false;
+  });
+  do {
+    ASSERT_TRUE(RunOn(service->GetCurlLoop(), [&] {
+      return CBrisqEventObjFactory::createC(service, SBrisqEventConnectionOption{}) != nullptr;
+    }));
+  } while (installing);
+}
+
 // The vendor's connection, ticking fast on a clock that only the test moves.
 class AlertStream : public testing::Test {
  protected:
   AlertStream() {
-    CBrisqEventObjFactory::createC = [elapsed = elapsed](const auto& owner, SBrisqEventConnectionOption option) {
+    CBrisqEventObjFactory::createC = [elapsed = elapsed, latest = latest](const auto& owner,
+                                                                          SBrisqEventConnectionOption option) {
       option.PingInterval = 5;
       const auto clock = [elapsed] { return CBrisqEventConnection::TimePoint(elapsed->load()); };
-      return boost::make_shared<CTalvoEventConnection>(owner, option, clock);
+      const auto connection = boost::make_shared<CTalvoEventConnection>(owner, option, clock);
+      *latest = connection;
+      return connection;
     };
   }
 
@@ -170,6 +204,9 @@ class AlertStream : public testing::Test {
   const boost::shared_ptr<CTalvoCamera> camera = device.BringUp();
   const boost::shared_ptr<std::atomic<std::chrono::microseconds>> elapsed =
       boost::make_shared<std::atomic<std::chrono::microseconds>>(0us);
+  // The connection made last. For the event loop only.
+  const boost::shared_ptr<boost::weak_ptr<CBrisqEventConnection>> latest =
+      boost::make_shared<boost::weak_ptr<CBrisqEventConnection>>();
 };
 
 TEST_F(AlertStream, DeliversEveryTransitionHoweverTheBytesAreSplit) {
@@ -212,6 +249,24 @@ TEST_F(AlertStream, EndsAnAlarmThatHasNotBeenRepeatedForMoreThanASecond) {
   EXPECT_THAT(first.Next(2), ElementsAre("active", "inactive"));
   EXPECT_TRUE(log.Holds("PingTimerTimeout, DC{0} set state to DCState_Low"));
   EXPECT_EQ(stream->removeType("Motion_Event"), kOk);
+}
+
+TEST_F(AlertStream, DoesNothingMoreOnceCancelled) {
+  CEventListener contact(Contact());
+  ASSERT_TRUE(device.WaitForListeners());
+  device.SendAlerts({Active()});
+  EXPECT_THAT(contact.Next(), ElementsAre("active"));
+
+  RunOn(CBrisqEventService::GetService()->GetCurlLoop(), [&] {
+    const auto connection = latest->lock();
+    connection->Cancel();
+    *elapsed = 2s;
+    // As an expiry does that was already on its way to the loop.
+    connection->PingTimerTimeout();
+  });
+  EXPECT_TRUE(log.Holds("CBrisqEventConnection wrong stata...[ConnectionState_Canceled]"));
+  EXPECT_FALSE(log.Holds("set state to DCState_Low"));
+  EXPECT_TRUE(device.WaitForListeners(0));
 }
 
 TEST_F(AlertStream, HandsARenewedStreamWhatCameSinceTheOldOneEnded) {

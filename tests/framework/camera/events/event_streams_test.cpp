@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -224,6 +228,46 @@ TEST_F(EventStreams, ARenewedStreamOutlivesTheOldOneAndTheLastReleasesTheCamera)
   faces.reset();
   EXPECT_TRUE(server.WaitForStreams(0));
   EXPECT_TRUE(Eventually([&] { return released.expired(); }));
+}
+
+TEST_F(EventStreams, ADryContactStreamAnnouncesNoPingPeriodWhateverTheHostSet) {
+  const std::unique_ptr<IStreamController> stream(Contact(0));
+  stream->setPingPeriod(CTimeDiff(std::chrono::seconds(5)), {});
+  COptional<CTimeDiff> period = CTimeDiff(1);
+  boost::optional<CError> result;
+  const CAsyncOp operation = stream->getPingPeriod(period, [&](const CError& error) { result = error; });
+  EXPECT_EQ(result.value_or(CError(kFailed, kFromHandler, "not called")), kOk);
+  EXPECT_FALSE(period.has_value());
+  EXPECT_FALSE(operation.isCancelable());
+}
+
+// As a host does: the device controller's worker makes the streams, and the host's own threads let go of them.
+TEST_F(EventStreams, MayBeMadeOnOneThreadAndDroppedOnAnother) {
+  constexpr int kStreams = 60;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<IStreamController>> made;
+  {
+    const std::jthread host([&] {
+      for (int dropped = 0; dropped < kStreams; ++dropped) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !made.empty(); });
+        auto stream = std::move(made.front());
+        made.pop_front();
+        lock.unlock();
+        stream.reset();
+      }
+    });
+    for (int round = 0; round < kStreams; ++round) {
+      std::unique_ptr<IStreamController> stream(Contact(round % 2));
+      const std::lock_guard lock(mutex);
+      made.push_back(std::move(stream));
+      changed.notify_one();
+    }
+  }
+  // The last stream of each input went last, and took its handler with it.
+  RunOn(CBrisqEventService::GetService()->GetCurlLoop(), [] {});
+  EXPECT_TRUE(server.WaitForStreams(0));
 }
 
 TEST_F(EventStreams, DevicesThatDifferOnlyInTheirPortDoNotShareAChannel) {
