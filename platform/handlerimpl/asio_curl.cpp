@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/make_shared.hpp>
+#include <fcntl.h>
 
 #include "platform/handlerimpl/asio_loop.h"
 
@@ -51,11 +53,20 @@ class CCurlMulti : public boost::enable_shared_from_this<CCurlMulti>, private bo
  private:
   using Descriptor = boost::asio::posix::stream_descriptor;
 
-  // One of libcurl's sockets, which we watch and libcurl closes. The masks hold CURL_POLL_IN and CURL_POLL_OUT.
+  // One of libcurl's sockets, which we watch. The reactor gets a duplicate of our own: libcurl may close the socket
+  // before it says that it is done with it, and by then its number can belong to another file. The masks hold
+  // CURL_POLL_IN and CURL_POLL_OUT.
   struct SWatch : private boost::noncopyable {
-    SWatch(boost::asio::io_context& context, curl_socket_t socket) : descriptor(context, socket) {}
-    ~SWatch() { descriptor.release(); }
+    SWatch(boost::asio::io_context& context, curl_socket_t socket)
+        : socket(socket), descriptor(context, Duplicate(socket)) {}
 
+    static int Duplicate(curl_socket_t socket) {
+      const int copy = fcntl(socket, F_DUPFD_CLOEXEC, 0);
+      if (copy < 0) throw std::system_error(errno, std::generic_category(), "duplicating a socket");
+      return copy;
+    }
+
+    const curl_socket_t socket;
     Descriptor descriptor;
     int wanted = 0;
     int awaited = 0;
@@ -113,7 +124,7 @@ class CCurlMulti : public boost::enable_shared_from_this<CCurlMulti>, private bo
     watch->awaited &= ~direction;
     if (!(watch->wanted & direction)) return;
 
-    const curl_socket_t socket = watch->descriptor.native_handle();
+    const curl_socket_t socket = watch->socket;
     watch.reset();  // libcurl may close the socket, and the watch must be gone before that
     Drive(socket, direction == CURL_POLL_IN ? CURL_CSELECT_IN : CURL_CSELECT_OUT);
     if (const auto remaining = weakWatch.lock()) Await(remaining);
