@@ -156,10 +156,11 @@ int main(int argc, char** argv) {
     Run({argv + 1, argv + argc});
     return EXIT_SUCCESS;
   } catch (const SUsageError& failure) {
-    std::cerr << "camsim: " << failure.what() << " (see --help)\n";
+    // In one piece, so that it stays one line among the output of the programs that run beside the camera.
+    std::cerr << "camsim: " + std::string(failure.what()) + " (see --help)\n";
     return kBadUsage;
   } catch (const std::exception& failure) {
-    std::cerr << "camsim: " << failure.what() << '\n';
+    std::cerr << "camsim: " + std::string(failure.what()) + '\n';
     return EXIT_FAILURE;
   }
 }
