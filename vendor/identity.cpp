@@ -15,7 +15,7 @@ std::string FirmwareText(const Node& version, const Node& date) {
 }  // namespace
 
 CError CTalvoCamera::RebootDevice() {
-  const CError result = talPutResource("/System/reboot", "", /*rebootIfRequired=*/false);
+  CError result = talPutResource("/System/reboot", "", /*rebootIfRequired=*/false);
   LogDebug("%s, err{%s}", __func__, result.what());
   return result;
 }
@@ -109,14 +109,14 @@ CError CTalvoCamera::GetCameraMaxStreams(int camera, CString& value) {
 
 CError CTalvoCamera::PreInitGetUnitModelName(std::string& model) {
   CString value;
-  const CError result = GetUnitModelName(value);
+  CError result = GetUnitModelName(value);
   if (!result) model = value.str();
   return result;
 }
 
 CError CTalvoCamera::PreInitGetUnitSerial(std::string& serial) {
   CString value;
-  const CError result = GetInterfaceMac(0, value);
+  CError result = GetInterfaceMac(0, value);
   if (!result) serial = value.str();
   return result;
 }

@@ -258,7 +258,7 @@ CError CTalvoCamera::SetVpaPanoramicMount(int camera, const CString& value) {
     RequireFisheye(camera);
     CDeviceDocument document = ReadCached(kFisheyePath);
     document.SetText(kMountXpath, ValueMapOf(VpaPanoramicMount).GetCameraValue(value.str()));
-    const CError result = talPutResource(kFisheyePath, document.DumpString());
+    CError result = talPutResource(kFisheyePath, document.DumpString());
     m_resourceCache.EraseAll();
     if (const auto streams = m_resourceCodecs.find(camera); streams != m_resourceCodecs.end()) {
       for (const auto& [stream, codec] : streams->second) {

@@ -29,8 +29,8 @@ std::vector<std::string> PathsOf(const SChannelList& list, const CChannelIds& id
 bool CTalvoCamera::CustomInitialize() { return !TalCustomInitialize(); }
 
 CError CTalvoCamera::TalCustomInitialize() {
-  if (const CError error = InitDeviceDescription()) return error;
-  if (const CError error = ReadChannelLists()) return error;
+  if (CError error = InitDeviceDescription()) return error;
+  if (CError error = ReadChannelLists()) return error;
   RegisterCacheGroups();
   if (!IsPtzSupported()) HidePtzProperties();
   return CError::Success();

@@ -47,7 +47,7 @@ std::string ResourceUrl(const std::string& host, const std::string& path) {
 }
 
 boost::shared_ptr<CHttpExecutor> NewExecutor(const CHandlerAuth& auth, const std::string& host, int timeoutSeconds) {
-  const auto executor = CHttpExecutor::CreateHttpExecutor(auth, host, timeoutSeconds, /*binary=*/false);
+  auto executor = CHttpExecutor::CreateHttpExecutor(auth, host, timeoutSeconds, /*binary=*/false);
   if (!executor) throw CEarlyResult(NoExecutorError());
   return executor;
 }
@@ -62,7 +62,7 @@ CError CTalvoCamera::talGetResource(const std::string& path, std::string& reply,
                                     const SBrisqAuthProfile& profile, const std::string& host) {
   return Guarded([&] {
     const std::string url = ResourceUrl(host, path);
-    const CError result = NewExecutor({credentials, profile}, host, kReadTimeoutSeconds)->HttpGet(url, reply);
+    CError result = NewExecutor({credentials, profile}, host, kReadTimeoutSeconds)->HttpGet(url, reply);
     if (result) {
       LogFailedRequest("talGetResource", url, result);
       LogDebug("rsp:%s", reply.c_str());
@@ -101,7 +101,7 @@ CError CTalvoCamera::SendChange(Change change, const std::string& path, const st
     if (change == Change::Put) executor->SetHttpOptFunc(m_putOptFunc);
 
     std::string reply;
-    if (const CError error =
+    if (CError error =
             change == Change::Put ? executor->HttpPut(url, body, reply) : executor->HttpDelete(url, body, reply)) {
       LogFailedRequest(site.operation, url, error);
       LogDebug("req:%s", body.c_str());
@@ -179,7 +179,7 @@ brisq_capability::CValueMap CTalvoCamera::ValueMapOf(EP_PROPERTY_ID property) co
 }
 
 CError CTalvoCamera::WriteAndDrop(const std::string& path, const std::string& body, CacheGroup group) {
-  const CError result = talPutResource(path, body);
+  CError result = talPutResource(path, body);
   m_resourceCache.EraseGroup(group);
   return result;
 }

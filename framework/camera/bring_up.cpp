@@ -60,7 +60,7 @@ CBrisqCamera::CBrisqCamera(const boost::shared_ptr<IDeviceContext>& context, con
       m_streamRegistry(std::make_unique<CStreamRegistry>()),
       m_eventAttachments(std::make_unique<CEventAttachments>(this)) {}
 
-CBrisqCamera::~CBrisqCamera() {
+CBrisqCamera::~CBrisqCamera() {  // NOLINT(bugprone-exception-escape)
   if (m_retry) m_retry->End();
   m_streamRegistry->events.InvalidateAll();
 }

@@ -107,7 +107,7 @@ class CBrisqCamera : public boost::enable_shared_from_this<CBrisqCamera> {
   virtual void ThreadInitialize();
   // One attempt: identifies the device, loads its profile, and runs `CustomInitialize` until that has succeeded.
   virtual bool InitializeEx();
-  virtual ~CBrisqCamera();
+  virtual ~CBrisqCamera();  // NOLINT(bugprone-exception-escape)
   virtual bool CustomInitialize();
   // A DeviceClass.
   virtual int GetDeviceClass() const;

@@ -106,7 +106,7 @@ class CPostedWork::CLedger {
 
 CPostedWork::CPostedWork() : m_ledger(boost::make_shared<CLedger>()) {}
 
-CPostedWork::~CPostedWork() { Stop(); }
+CPostedWork::~CPostedWork() { Stop(); }  // NOLINT(bugprone-exception-escape)
 
 void CPostedWork::Post(IHandlerContext& context, const CCallback& callback, const Body& body) {
   const auto completion = boost::make_shared<CCompletion>(callback);

@@ -21,7 +21,7 @@ class CPostedWork : private boost::noncopyable {
   using Body = boost::function<void(const CCallback&)>;
 
   CPostedWork();
-  ~CPostedWork();
+  ~CPostedWork();  // NOLINT(bugprone-exception-escape)
 
   // From any thread. A body that throws completes as failed.
   void Post(IHandlerContext& context, const CCallback& callback, const Body& body);

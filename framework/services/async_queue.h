@@ -35,7 +35,7 @@ class CAsyncQueueBase : public boost::enable_shared_from_this<CAsyncQueueBase<T>
     T value;
   };
 
-  virtual ~CAsyncQueueBase() { giveUpAll(); }
+  virtual ~CAsyncQueueBase() { giveUpAll(); }  // NOLINT(bugprone-exception-escape)
 
   device_handler::CAsyncOp push_back(const T& value) {
     const auto entry = boost::make_shared<SEntry>(SEntry{this->shared_from_this(), boost::none, value});

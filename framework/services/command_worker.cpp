@@ -27,7 +27,7 @@ struct CCommandWorker::SShared {
 
 CCommandWorker::CCommandWorker() : m_shared(boost::make_shared<SShared>()) {}
 
-CCommandWorker::~CCommandWorker() { Stop(); }
+CCommandWorker::~CCommandWorker() { Stop(); }  // NOLINT(bugprone-exception-escape)
 
 void CCommandWorker::Start(const CFunction& threadBody) { m_thread = std::make_unique<boost::thread>(threadBody); }
 

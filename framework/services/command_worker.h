@@ -23,7 +23,7 @@ using namespace device_handler;
 class CCommandWorker : private boost::noncopyable {
  public:
   CCommandWorker();
-  ~CCommandWorker();
+  ~CCommandWorker();  // NOLINT(bugprone-exception-escape)
 
   // Starts the thread on the owner's function, which calls `Run`.
   void Start(const CFunction& threadBody);

@@ -19,7 +19,7 @@ struct CParameter {
   CString name;
   CString value;
 
-  friend auto operator<=>(const CParameter&, const CParameter&) = default;
+  friend auto operator<=>(const CParameter&, const CParameter&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // A request: a property's name, and the parameters that say which input or stream is meant.
@@ -31,7 +31,7 @@ class CProperty {
   const CString& getName() const { return m_name; }
   const CVector<CParameter>& getParameters() const { return m_parameters; }
 
-  friend auto operator<=>(const CProperty&, const CProperty&) = default;
+  friend auto operator<=>(const CProperty&, const CProperty&) = default;  // NOLINT(modernize-use-nullptr)
 
  private:
   CString m_name;

@@ -27,7 +27,7 @@ class CString {
   bool empty() const { return m_text.empty(); }
 
   friend bool operator==(const CString&, const CString&) = default;
-  friend std::strong_ordering operator<=>(const CString&, const CString&) = default;
+  friend std::strong_ordering operator<=>(const CString&, const CString&) = default;  // NOLINT(modernize-use-nullptr)
   friend std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.m_text; }
 
  private:

@@ -33,7 +33,7 @@ CAsioService::CAsioService(unsigned long threads, const boost::function<void(con
   }
 }
 
-CAsioService::~CAsioService() { stop(); }
+CAsioService::~CAsioService() { stop(); }  // NOLINT(bugprone-exception-escape)
 
 void CAsioService::post(const Job& job) { boost::asio::post(m_loop->strand, job); }
 

@@ -19,7 +19,7 @@ class CAsioService : private boost::noncopyable {
 
   // `onFatalError` is given the text of what a job throws. The loop goes on with the next job.
   CAsioService(unsigned long threads, const boost::function<void(const char*)>& onFatalError);
-  ~CAsioService();
+  ~CAsioService();  // NOLINT(bugprone-exception-escape)
 
   // From any thread. Jobs run in the order in which they were posted.
   void post(const Job& job);

@@ -18,7 +18,7 @@ struct SVideoStreamId {
   static boost::optional<SVideoStreamId> FromString(const std::string& text);
   std::string toString() const;
 
-  friend auto operator<=>(const SVideoStreamId&, const SVideoStreamId&) = default;
+  friend auto operator<=>(const SVideoStreamId&, const SVideoStreamId&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // As text: input/codec, such as "0/g711u".
@@ -29,7 +29,7 @@ struct SAudioStreamId {
   static boost::optional<SAudioStreamId> FromString(const std::string& text);
   std::string toString() const;
 
-  friend auto operator<=>(const SAudioStreamId&, const SAudioStreamId&) = default;
+  friend auto operator<=>(const SAudioStreamId&, const SAudioStreamId&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 }  // namespace plenvar::handler_impl

@@ -179,7 +179,7 @@ class AlertStream : public testing::Test {
                                                                           SBrisqEventConnectionOption option) {
       option.PingInterval = 5;
       const auto clock = [elapsed] { return CBrisqEventConnection::TimePoint(elapsed->load()); };
-      const auto connection = boost::make_shared<CTalvoEventConnection>(owner, option, clock);
+      auto connection = boost::make_shared<CTalvoEventConnection>(owner, option, clock);
       *latest = connection;
       return connection;
     };

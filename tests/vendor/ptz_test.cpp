@@ -17,7 +17,7 @@ using testing::IsEmpty;
 struct SCase {
   boost::function<CError(CTalvoCamera&, int input)> operation;
   std::string request;
-  std::string logged = "";
+  std::string logged{};  // so that the cases may leave it out
 };
 
 // A camera operation with its arguments after the input.

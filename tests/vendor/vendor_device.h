@@ -34,7 +34,7 @@ class CVendorDevice : public CHostedCamera {
   // One that is up. The requests of its bring-up are cleared from the record.
   template <typename Camera = talvo_camera::CTalvoCamera>
   boost::shared_ptr<Camera> BringUp() {
-    const auto camera = NewCamera<Camera>();
+    auto camera = NewCamera<Camera>();
     if (!camera->initialize()) throw std::runtime_error("the camera did not come up");
     Http().ClearRequests();
     return camera;

@@ -45,7 +45,10 @@ std::string CStream::CUrl::ToString(const std::string& host, const std::string& 
 
   char separator = '?';
   for (const auto& [name, value] : GetParams()) {
-    url += std::exchange(separator, '&') + name + '=' + value;
+    url += std::exchange(separator, '&');
+    url += name;
+    url += '=';
+    url += value;
   }
   return url;
 }

@@ -35,7 +35,7 @@ struct SEventStreamId {
   static boost::optional<SEventStreamId> FromString(const std::string& text);
   std::string toString() const;
 
-  auto operator<=>(const SEventStreamId&) const = default;
+  auto operator<=>(const SEventStreamId&) const = default;  // NOLINT(modernize-use-nullptr)
 
   int camera;
   BrisqEventType type;

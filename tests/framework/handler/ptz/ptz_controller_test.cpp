@@ -328,7 +328,7 @@ TEST_F(PtzController, TakesCommandsFromManyThreadsAtOnce) {
     }
   }
   EXPECT_EQ(Do(&CPtzController::moveFocusAt, 0), kOk);
-  EXPECT_EQ(results, std::vector(kThreads * kEach, kOk));
+  EXPECT_EQ(results, std::vector(static_cast<size_t>(kThreads) * kEach, kOk));
 }
 
 using PtzSlots = PtzController;
