@@ -125,7 +125,7 @@ class CCurlMulti : public boost::enable_shared_from_this<CCurlMulti>, private bo
     if (!(watch->wanted & direction)) return;
 
     const curl_socket_t socket = watch->socket;
-    watch.reset();  // libcurl may close the socket, and the watch must be gone before that
+    watch.reset();  // libcurl may be done with the socket by the time this returns, and then the watch goes at once
     Drive(socket, direction == CURL_POLL_IN ? CURL_CSELECT_IN : CURL_CSELECT_OUT);
     if (const auto remaining = weakWatch.lock()) Await(remaining);
   }
